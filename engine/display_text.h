@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/number_shape.h"
+
+namespace plomvar {
+
+// The calculator's one-line display: a Unicode text handled by character.
+// It can grow without bound (a missile flight that cannot end appends a
+// character every 40 ms), so appending, comparing and reading its value cost
+// the same whatever its length.
+class DisplayText {
+public:
+    DisplayText() = default;
+    explicit DisplayText(std::u32string_view text) { assign(text); }
+
+    void assign(std::u32string_view text);
+    void append(char32_t c);
+
+    std::u32string_view view() const { return text_; }
+    std::size_t size() const { return text_.size(); }
+    // The last `count` characters, or all of them when there are fewer.
+    std::u32string_view tail(std::size_t count) const;
+    const NumberShape& shape() const { return shape_; }
+
+    // Compares lengths first, so a long text is never walked against a short one.
+    bool operator==(std::u32string_view other) const {
+        return text_.size() == other.size() && std::u32string_view(text_) == other;
+    }
+
+private:
+    std::u32string text_;
+    NumberShape shape_;
+};
+
+}  // namespace plomvar

@@ -1,0 +1,147 @@
+#include "engine/number_shape.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace plomvar {
+namespace {
+
+constexpr char32_t kTrailSpace = U'\u3000';
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// More significant digits than this cannot change how a decimal rounds to a
+// double (767 is the most an exact double needs); beyond them only whether any
+// further digit is nonzero matters.
+constexpr std::size_t kMaxDigits = 800;
+
+// Beyond this decimal exponent of the leading digit a double overflows, below
+// the negative of it everything underflows; the parse decides in between.
+constexpr std::int64_t kExponentLimit = 400;
+
+}  // namespace
+
+void NumberShape::feedMantissaDigit(char32_t c) {
+    const std::size_t index = intDigits_ + fracDigits_;
+    if (c != U'0') {
+        if (firstSignificant_ == kNone) {
+            firstSignificant_ = index;
+        }
+        lastSignificant_ = index;
+    }
+}
+
+void NumberShape::feed(char32_t c) {
+    const bool digit = isDigit(c);
+    switch (state_) {
+        case State::Start:
+            if (c == U'-') {
+                negative_ = true;
+                state_ = State::Sign;
+                return;
+            }
+            [[fallthrough]];
+        case State::Sign:
+        case State::Int:
+            if (digit) {
+                feedMantissaDigit(c);
+                ++intDigits_;
+                state_ = State::Int;
+                return;
+            }
+            if (state_ == State::Int && c == U'.') {
+                state_ = State::Dot;
+                return;
+            }
+            break;
+        case State::Dot:
+        case State::Frac:
+            if (digit) {
+                feedMantissaDigit(c);
+                ++fracDigits_;
+                state_ = State::Frac;
+                return;
+            }
+            break;
+        case State::ExpMark:
+            if (c == U'+' || c == U'-') {
+                exponentNegative_ = c == U'-';
+                state_ = State::ExpSign;
+                return;
+            }
+            [[fallthrough]];
+        case State::ExpSign:
+        case State::Exp:
+            if (digit) {
+                exponent_ = std::min(exponent_ * 10 + (c - U'0'), kExponentCap);
+                state_ = State::Exp;
+                return;
+            }
+            break;
+        case State::Trail:
+        case State::Invalid:
+            break;
+    }
+    if ((state_ == State::Int || state_ == State::Frac) && (c == U'E' || c == U'e')) {
+        state_ = State::ExpMark;
+    } else if (c == kTrailSpace && accepting()) {
+        state_ = State::Trail;
+    } else {
+        state_ = State::Invalid;
+    }
+}
+
+bool NumberShape::accepting() const {
+    return state_ == State::Int || state_ == State::Frac || state_ == State::Exp ||
+           state_ == State::Trail;
+}
+
+std::optional<double> NumberShape::value(std::u32string_view text) const {
+    if (!accepting()) {
+        return std::nullopt;
+    }
+    if (firstSignificant_ == kNone) {
+        return negative_ ? -0.0 : 0.0;
+    }
+    const std::int64_t written = exponentNegative_ ? -exponent_ : exponent_;
+    const std::int64_t leading =
+        static_cast<std::int64_t>(intDigits_) - 1 - static_cast<std::int64_t>(firstSignificant_) +
+        written;
+    if (leading > kExponentLimit || leading < -kExponentLimit) {
+        return std::nullopt;
+    }
+
+    // Rewrite the significant digits as one whole number with an exponent,
+    // which says the same number in a few hundred characters at most.
+    const std::size_t signLength = negative_ ? 1 : 0;
+    const auto digitAt = [&](std::size_t index) {
+        const std::size_t skipPoint = index < intDigits_ ? 0 : 1;
+        return static_cast<char>(text[signLength + index + skipPoint]);
+    };
+    std::array<char, kMaxDigits + 32> buffer{};
+    std::size_t out = 0;
+    if (negative_) {
+        buffer[out++] = '-';
+    }
+    const std::size_t last = std::min(lastSignificant_, firstSignificant_ + kMaxDigits - 1);
+    for (std::size_t i = firstSignificant_; i <= last; ++i) {
+        buffer[out++] = digitAt(i);
+    }
+    if (last < lastSignificant_) {
+        buffer[out++] = '1';  // stands for the nonzero digits that were cut off
+    }
+    const auto digits = static_cast<std::int64_t>(out - signLength);
+    buffer[out++] = 'E';
+    const auto end =
+        std::to_chars(&buffer[out], buffer.data() + buffer.size(), leading - (digits - 1)).ptr;
+
+    double result = 0;
+    const auto [ptr, ec] = std::from_chars(buffer.data(), end, result);
+    if (ec != std::errc{} || ptr != end) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+}  // namespace plomvar

@@ -1,0 +1,147 @@
+// The two conversions between display text and numbers.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "engine/number_text.h"
+#include "key_script.h"
+
+namespace plomvar::test {
+namespace {
+
+std::u32string Wide(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
+
+// The reference reading of a plain ASCII number, for long texts.
+double Reference(const std::string& ascii) {
+    double value = 0;
+    std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    return value;
+}
+
+struct Written {
+    double value;
+    std::string text;
+};
+
+class NumberToTextCase : public ::testing::TestWithParam<Written> {};
+
+TEST_P(NumberToTextCase, WritesTheGeneralFormatAndReadsBack) {
+    const auto& [value, text] = GetParam();
+    EXPECT_EQ(Utf8(NumberToText(value)), text);
+    const auto back = TextToNumber(NumberToText(value));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, Reference(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumberToTextCase,
+    ::testing::Values(Written{0, "0"}, Written{-0.0, "0"}, Written{8, "8"}, Written{-5, "-5"},
+                      Written{123456789012345.0, "123456789012345"},
+                      Written{999999999999999.0, "999999999999999"}, Written{1e15, "1E+15"},
+                      Written{2e15, "2E+15"}, Written{9999999999999999.0, "1E+16"},
+                      Written{1e-5, "1E-05"}, Written{1.0 / 3, "0.333333333333333"},
+                      Written{-2.0 / 3, "-0.666666666666667"}, Written{3.5, "3.5"},
+                      Written{0.1 + 0.2, "0.3"}, Written{0.0001, "0.0001"},
+                      Written{1e100, "1E+100"}, Written{-2.5e-7, "-2.5E-07"},
+                      Written{4.9e-324, "4.94065645841247E-324"},
+                      Written{1.7e308, "1.7E+308"}));
+
+struct Read {
+    std::u32string text;
+    std::optional<double> value;  // empty: the text must not convert
+};
+
+class TextToNumberCase : public ::testing::TestWithParam<Read> {};
+
+TEST_P(TextToNumberCase, ReadsNumbersAndNothingElse) {
+    const auto& [text, value] = GetParam();
+    const auto got = TextToNumber(text);
+    ASSERT_EQ(got.has_value(), value.has_value()) << Utf8(text);
+    if (value) {
+        EXPECT_EQ(*got, *value) << Utf8(text);
+    }
+    // A display built a character at a time reads the same as the whole text.
+    DisplayText typed;
+    for (const char32_t c : text) {
+        typed.append(c);
+    }
+    EXPECT_EQ(TextToNumber(typed), got) << Utf8(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, TextToNumberCase,
+    ::testing::Values(Read{U"0", 0.0}, Read{U"7", 7.0}, Read{U"123", 123.0}, Read{U"-5", -5.0},
+                      Read{U"3.5", 3.5}, Read{U"0.125", 0.125}, Read{U"1E+15", 1e15},
+                      Read{U"1E+155", 1e155}, Read{U"1E-05", 1e-5}, Read{U"1E-055", 1e-55},
+                      Read{U"1.5e3", 1500.0}, Read{U"2E5", 2e5}, Read{U"007", 7.0},
+                      Read{U"4.94065645841247E-324", 4.9e-324},
+                      // A number the flight pushed left still reads as that number.
+                      Read{U"12\u3000\u3000\u3000", 12.0}, Read{U"0\u3000", 0.0},
+                      Read{U"-0.5\u3000", -0.5}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NotNumbers, TextToNumberCase,
+    ::testing::Values(Read{U"", {}}, Read{U"<ICBM", {}},
+                      Read{U"<ICBM\u3000\u3000", {}},
+                      Read{U"\u30C9\u30AB\u30FC\u30FC\u30FC\u30FC\u30FC\u30F3\uFF01", {}},
+                      Read{U"\u3000", {}}, Read{U"\u300012", {}}, Read{U"1\u30002", {}},
+                      Read{U"12\u3000\u30003", {}}, Read{U"1 2", {}}, Read{U" 12", {}},
+                      Read{U"-", {}}, Read{U".5", {}}, Read{U"5.", {}}, Read{U"1E", {}},
+                      Read{U"1E+", {}}, Read{U"+5", {}}, Read{U"--5", {}}, Read{U"1.2.3", {}},
+                      Read{U"inf", {}}, Read{U"nan", {}}, Read{U"1E+309", {}},
+                      Read{U"1.79769313486232E+308", {}}, Read{U"1E-400", {}},
+                      Read{U"1E+3089", {}}, Read{U"1E+99999999999999999999", {}},
+                      Read{U"\uFF11", {}}));
+
+TEST(TextToNumber, LongDigitStringsReadExactlyUntilTheyLeaveTheRange) {
+    for (const int length : {16, 100, 308, 309}) {
+        const std::string digits(length, '9');
+        const auto got = TextToNumber(Wide(digits));
+        if (length < 309) {
+            ASSERT_TRUE(got.has_value()) << length;
+            EXPECT_EQ(*got, Reference(digits)) << length;
+        } else {
+            EXPECT_FALSE(got.has_value()) << length;  // 10^309 - 1 is beyond a double
+        }
+    }
+    char largest[400];
+    std::snprintf(largest, sizeof largest, "%.0f", std::numeric_limits<double>::max());
+    EXPECT_EQ(TextToNumber(Wide(largest)), std::numeric_limits<double>::max());
+}
+
+TEST(TextToNumber, LongFractionsRoundCorrectlyPastTheDigitsThatMatter) {
+    // Exactly halfway between 1 and the next double rounds to even (1); any
+    // nonzero digit after it, however far out, rounds up.
+    const std::string halfway = "1.00000000000000011102230246251565404236316680908203125";
+    EXPECT_EQ(TextToNumber(Wide(halfway)), 1.0);
+    const std::string zeros(2000, '0');
+    EXPECT_EQ(TextToNumber(Wide(halfway + zeros)), 1.0);
+    EXPECT_EQ(TextToNumber(Wide(halfway + zeros + "1")), std::nextafter(1.0, 2.0));
+    EXPECT_EQ(TextToNumber(Wide(halfway + zeros + "1") + U"\u3000\u3000"), std::nextafter(1.0, 2.0));
+
+    const std::string third = "0." + std::string(5000, '3');
+    EXPECT_EQ(TextToNumber(Wide(third)), 1.0 / 3);
+    EXPECT_FALSE(TextToNumber(Wide("0." + zeros + "5")).has_value());  // underflows
+    EXPECT_EQ(TextToNumber(Wide("0.000" + zeros.substr(0, 300) + "5")), Reference("5E-304"));
+}
+
+TEST(TextToNumber, DoesNotFollowTheProcessLocale) {
+    // Qt sets the C library's locale from the environment; a decimal comma
+    // there must not change how the display reads or is written.
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
+    }
+    EXPECT_EQ(TextToNumber(U"3.5"), 3.5);
+    EXPECT_FALSE(TextToNumber(U"3,5").has_value());
+    EXPECT_EQ(Utf8(NumberToText(3.5)), "3.5");
+    std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+}  // namespace plomvar::test
