@@ -1,0 +1,153 @@
+#include "window/form1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+#include "window/controls.h"
+#include "window/display_label.h"
+
+namespace plomvar {
+namespace {
+
+QRect ToPixels(const Place& p) {
+    return {TwipsToPixels(static_cast<float>(p.left)), TwipsToPixels(static_cast<float>(p.top)),
+            TwipsToPixels(static_cast<float>(p.width)), TwipsToPixels(static_cast<float>(p.height))};
+}
+
+QColor ToQColor(Colour c) {  // 0x00BBGGRR
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+// How long a key typed on the keyboard shows its button pressed.
+constexpr int kPressShownMs = 100;
+
+}  // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName("Form1");
+    setWindowTitle("Plomvar");
+    setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+    QPalette own = palette();
+    own.setColor(QPalette::Window, ToQColor(FormColour));
+    setPalette(own);
+    setAutoFillBackground(true);
+
+    display_ = new DisplayLabel(state_.Display, this);
+    display_->setObjectName("Label1");
+    display_->setGeometry(ToPixels(kDisplayPlace));
+    display_->setAccessibleName("Display");
+    createKeys();
+    createTimers();
+
+    Form_Load(state_);
+    showState();
+    centreOnScreen();
+}
+
+void Form1::createKeys() {
+    QWidget* previous = nullptr;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const KeySpec& spec = kKeySpecs[i];
+        auto* key = new QPushButton(spec.caption, this);
+        key->setObjectName(spec.name);
+        key->setGeometry(ToPixels(spec.place));
+        key->setAccessibleName(spec.accessibleName);
+        key->setAutoDefault(false);
+        connect(key, &QPushButton::clicked, this, [this, &spec] { afterKey(spec.click(state_)); });
+        if (previous != nullptr) {
+            setTabOrder(previous, key);
+        }
+        previous = key;
+        keys_[i] = key;
+    }
+    QPushButton* icbm = keys_.back();
+    icbm->setToolTip(QStringLiteral("ICBM発射"));
+    icbm->setAccessibleDescription(icbm->toolTip());
+}
+
+void Form1::createTimers() {
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        const TimerSpec& spec = kTimerSpecs[i];
+        auto* timer = new QTimer(this);
+        timer->setObjectName(spec.name);
+        timer->setInterval(spec.intervalMs);
+        // A coarse timer may stretch each interval by 5%.
+        timer->setTimerType(Qt::PreciseTimer);
+        connect(timer, &QTimer::timeout, this, [this, &spec] {
+            spec.tick(state_, *this);
+            showState();
+        });
+        timers_[i] = timer;
+    }
+}
+
+void Form1::centreOnScreen() {
+    // The frame is not known before the window is shown; centre the client area.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void Form1::afterKey(KeyResult result) {
+    if (result == KeyResult::Refused) {
+        QApplication::beep();
+    }
+    showState();
+}
+
+void Form1::showState() {
+    display_->refresh();
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        QTimer* timer = timers_[i];
+        const bool enabled = state_.*kTimerSpecs[i].enabled;
+        // Starting a running timer would restart its interval and break the rhythm.
+        if (enabled && !timer->isActive()) {
+            timer->start();
+        } else if (!enabled && timer->isActive()) {
+            timer->stop();
+        }
+    }
+    if (state_.BackColor != shownColour_) {
+        QPalette colour = palette();
+        colour.setColor(QPalette::Window, ToQColor(state_.BackColor));
+        setPalette(colour);
+        shownColour_ = state_.BackColor;
+    }
+}
+
+float Form1::Left() const { return PixelsToTwips(pos().x()); }
+float Form1::Top() const { return PixelsToTwips(pos().y()); }
+void Form1::Move(float left, float top) { move(TwipsToPixels(left), TwipsToPixels(top)); }
+
+void Form1::copyDisplay() const { QGuiApplication::clipboard()->setText(display_->text()); }
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copyDisplay();
+        return;
+    }
+    const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const bool plain = modifiers == Qt::NoModifier && event->key() != 0;
+    for (std::size_t i = 0; plain && i < keys_.size(); ++i) {
+        const auto& keyboard = kKeySpecs[i].keyboard;
+        if (std::find(keyboard.begin(), keyboard.end(), event->key()) != keyboard.end()) {
+            // Pressed at once, so fast typing loses no key; the button shows the press.
+            QPushButton* key = keys_[i];
+            key->click();
+            key->setDown(true);
+            QTimer::singleShot(kPressShownMs, key, [key] { key->setDown(false); });
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace plomvar

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "engine/form_state.h"
+#include "launch/window_frame.h"
+
+class QPushButton;
+class QTimer;
+
+namespace plomvar {
+
+class DisplayLabel;
+
+// The calculator's one window. It owns the state, binds every click and timer
+// tick to its handler and shows the state after each one.
+class Form1 : public QWidget, private WindowFrame {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+
+    const FormState& state() const { return state_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    static constexpr int kKeys = 17;
+    static constexpr int kTimers = 3;
+
+    float Left() const override;
+    float Top() const override;
+    void Move(float left, float top) override;
+
+    void createKeys();
+    void createTimers();
+    void centreOnScreen();
+    void afterKey(KeyResult result);
+    void showState();
+    void copyDisplay() const;
+
+    FormState state_;
+    DisplayLabel* display_ = nullptr;
+    std::array<QPushButton*, kKeys> keys_{};
+    std::array<QTimer*, kTimers> timers_{};
+    Colour shownColour_ = FormColour;
+};
+
+}  // namespace plomvar
