@@ -1,0 +1,307 @@
+// The real window on a real X server: places, looks, keys, and a launch
+// against the clock.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolTip>
+#include <QtTest>
+#include <memory>
+
+#include "launch/launch.h"
+#include "window/display_label.h"
+#include "window/form1.h"
+
+using plomvar::Form1;
+
+namespace {
+
+const QColor kOwnColour(0xD2, 0xD1, 0xA4);
+
+QPushButton* KeyWithCaption(const QWidget& form, const QString& caption) {
+    for (auto* key : form.findChildren<QPushButton*>()) {
+        if (key->text() == caption) {
+            return key;
+        }
+    }
+    return nullptr;
+}
+
+QString Shown(const QWidget& form) {
+    return form.findChild<QObject*>("Label1")->property("text").toString();
+}
+
+QColor Background(const QWidget& form) { return form.palette().color(QPalette::Window); }
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Form1> form;
+
+    void clickKeys(const QString& keys) {
+        for (const QString& caption : keys.split(' ', Qt::SkipEmptyParts)) {
+            QPushButton* key = KeyWithCaption(*form, caption);
+            QVERIFY2(key != nullptr, qPrintable(caption));
+            QTest::mouseClick(key, Qt::LeftButton);
+        }
+    }
+    QTimer* timer(const char* name) const { return form->findChild<QTimer*>(name); }
+
+private slots:
+    void init() {
+        form = std::make_unique<Form1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void controlsStandInTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("pixels");  // twips / 15
+        const struct {
+            const char *name, *caption;
+            int left, top, width, height;
+        } rows[] = {
+            {"Label1", "0", 105, 120, 1830, 240},     {"Command7", "7", 120, 480, 375, 255},
+            {"Command8", "8", 600, 480, 375, 255},     {"Command9", "9", 1080, 480, 375, 255},
+            {"Command11", "CA", 1560, 480, 375, 255},  {"Command4", "4", 120, 840, 375, 255},
+            {"Command5", "5", 600, 840, 375, 255},     {"Command6", "6", 1080, 840, 375, 255},
+            {"Command15", "*", 1560, 840, 375, 255},   {"Command1", "1", 120, 1200, 375, 255},
+            {"Command2", "2", 600, 1200, 375, 255},    {"Command3", "3", 1080, 1200, 375, 255},
+            {"Command16", "/", 1560, 1200, 375, 255},  {"Command10", "0", 120, 1560, 375, 255},
+            {"Command13", "=", 600, 1560, 375, 255},   {"Command14", "-", 1080, 1560, 375, 255},
+            {"Command12", "+", 1560, 1560, 375, 255},  {"Command17", "ICBM", 120, 1920, 1815, 255},
+        };
+        for (const auto& r : rows) {
+            QTest::newRow(r.name) << r.name << QString(r.caption)
+                                  << QRect(r.left / 15, r.top / 15, r.width / 15, r.height / 15);
+        }
+    }
+    void controlsStandInTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, pixels);
+        auto* control = form->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), pixels);
+        QCOMPARE(control->property("text").toString(), caption);
+    }
+
+    void windowIsFixedCentredAndCaptioned() {
+        QCOMPARE(form->objectName(), QString("Form1"));
+        QCOMPARE(form->windowTitle(), QString("Plomvar"));
+        QCOMPARE(form->size(), QSize(137, 153));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        const auto flags = form->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        const QPoint centre = form->screen()->availableGeometry().center();
+        QVERIFY((form->geometry().center() - centre).manhattanLength() <= 2);
+        QCOMPARE(Background(*form), kOwnColour);
+        auto* display = form->findChild<QLabel*>("Label1");
+        QCOMPARE(display->palette().color(QPalette::Window), QColor(Qt::white));
+        QVERIFY(display->alignment() & Qt::AlignRight);
+        QCOMPARE(display->frameShape(), QFrame::Box);
+        for (const char* name : {"Timer1", "Timer2", "Timer3"}) {
+            QVERIFY(timer(name) != nullptr);
+            QVERIFY(!timer(name)->isActive());
+            QCOMPARE(timer(name)->timerType(), Qt::PreciseTimer);
+        }
+        QCOMPARE(timer("Timer1")->interval(), 40);
+        QCOMPARE(timer("Timer2")->interval(), 50);
+        QCOMPARE(timer("Timer3")->interval(), 50);
+    }
+
+    void tabOrderRunsFromZeroToICBM() {
+        const QStringList expected = {"Command10", "Command1",  "Command2",  "Command3",
+                                      "Command4",  "Command5",  "Command6",  "Command7",
+                                      "Command8",  "Command9",  "Command13", "Command14",
+                                      "Command12", "Command16", "Command15", "Command11",
+                                      "Command17"};
+        QStringList chain;
+        QWidget* w = form->findChild<QWidget*>("Command10");
+        for (int i = 0; i < expected.size(); ++i, w = w->nextInFocusChain()) {
+            while (qobject_cast<QPushButton*>(w) == nullptr) {
+                w = w->nextInFocusChain();
+            }
+            chain << w->objectName();
+        }
+        QCOMPARE(chain, expected);
+        QCOMPARE(form->findChild<QWidget*>("Label1")->focusPolicy(), Qt::NoFocus);
+    }
+
+    void icbmShowsItsTooltip() {
+        auto* icbm = form->findChild<QPushButton*>("Command17");
+        QCOMPARE(icbm->toolTip(), QString::fromUtf8("ICBM発射"));
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 5), icbm->mapToGlobal(QPoint(10, 5)));
+        QApplication::sendEvent(icbm, &help);
+        QTRY_COMPARE(QToolTip::text(), QString::fromUtf8("ICBM発射"));
+    }
+
+    void clickedKeysCalculate_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("entry") << "1 2 3" << "123";
+        QTest::newRow("leading zeros") << "0 0 7" << "7";
+        QTest::newRow("chain") << "2 + 3 * 4 =" << "20";
+        QTest::newRow("fraction") << "7 / 2 =" << "3.5";
+        QTest::newRow("division by 0") << "8 / 0 =" << "0";
+        QTest::newRow("negative") << "3 - 5 =" << "-2";
+        QTest::newRow("clear") << "1 2 + 3 CA" << "0";
+        QTest::newRow("exponent") << "1 0 0 0 0 0 0 0 0 * 1 0 0 0 0 0 0 0 0 =" << "1E+16";
+    }
+    void clickedKeysCalculate() {
+        QFETCH(QString, keys);
+        QFETCH(QString, display);
+        clickKeys(keys);
+        QCOMPARE(Shown(*form), display);
+    }
+
+    void keyboardPressesTheKeys_data() {
+        QTest::addColumn<QString>("typed");  // characters, plus \n Enter, \r Return, \x1b Esc
+        QTest::addColumn<QString>("display");
+        QTest::newRow("digits and operators") << "12+3*4=" << "60";
+        QTest::newRow("enter") << "7/2\n" << "3.5";
+        QTest::newRow("return") << "9-4\r" << "5";
+        QTest::newRow("escape clears") << "12+3\x1b" << "0";
+        QTest::newRow("twice the same digit") << "77" << "77";
+        QTest::newRow("letters do nothing") << "4abc" << "4";
+    }
+    void keyboardPressesTheKeys() {
+        QFETCH(QString, typed);
+        QFETCH(QString, display);
+        for (const QChar c : typed) {
+            if (c == '\n') {
+                QTest::keyClick(form.get(), Qt::Key_Enter, Qt::KeypadModifier);
+            } else if (c == '\r') {
+                QTest::keyClick(form.get(), Qt::Key_Return);
+            } else if (c == '\x1b') {
+                QTest::keyClick(form.get(), Qt::Key_Escape);
+            } else {
+                QTest::keyClick(form.get(), c.toLatin1());
+            }
+        }
+        QCOMPARE(Shown(*form), display);
+    }
+
+    void deleteClearsAndCtrlCCopies() {
+        clickKeys("4 2");
+        QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("42"));
+        QTest::keyClick(form.get(), Qt::Key_Delete);
+        QCOMPARE(Shown(*form), QString("0"));
+    }
+
+    void keysHaveAccessibleNames() {
+        QCOMPARE(form->findChild<QWidget*>("Command11")->accessibleName(), QString("Clear all"));
+        QCOMPARE(form->findChild<QWidget*>("Command15")->accessibleName(), QString("Multiply"));
+        for (auto* key : form->findChildren<QPushButton*>()) {
+            QVERIFY2(!key->accessibleName().isEmpty(), qPrintable(key->objectName()));
+        }
+        QVERIFY(!form->findChild<QWidget*>("Label1")->accessibleName().isEmpty());
+    }
+
+    void aLongDisplayKeepsItsWholeTextButShowsItsEnd() {
+        QString digits;
+        for (int i = 0; i < 300; ++i) {
+            const char digit = static_cast<char>('1' + i % 9);
+            digits += digit;
+            QTest::keyClick(form.get(), digit);
+        }
+        QCOMPARE(Shown(*form), digits);
+        const QString visible = form->findChild<QLabel*>("Label1")->QLabel::text();
+        QVERIFY(digits.endsWith(visible));
+        QVERIFY(visible.size() < digits.size());
+    }
+
+    void icbmDuringTheFlightKeepsTheRhythm() {
+        clickKeys("ICBM");
+        const int id = timer("Timer1")->timerId();
+        QTest::qWait(20);
+        clickKeys("ICBM");
+        QCOMPARE(Shown(*form), QString("<ICBM"));
+        QCOMPARE(timer("Timer1")->timerId(), id);
+    }
+
+    void theLaunchFliesExplodesFlashesAndShakes() {
+        const QPoint start = form->pos();
+        QStringList flight;
+        connect(timer("Timer1"), &QTimer::timeout, this, [&] { flight << Shown(*form); });
+        struct Beat {
+            QString text;
+            QColor colour;
+            QPoint pos;
+        };
+        QList<Beat> beats;
+        for (const char* name : {"Timer2", "Timer3"}) {
+            connect(timer(name), &QTimer::timeout, this,
+                    [&] { beats.append({Shown(*form), Background(*form), form->pos()}); });
+        }
+        QElapsedTimer clock;
+        clock.start();
+        clickKeys("5 + ICBM");
+        QCOMPARE(Shown(*form), QString("<ICBM"));
+        QTRY_VERIFY_WITH_TIMEOUT(timer("Timer2")->isActive(), 5000);
+        const qint64 flightMs = clock.elapsed();
+        QVERIFY2(flightMs >= 360, qPrintable(QString::number(flightMs)));  // ten ticks of 40 ms
+        QCOMPARE(flight.size(), 10);
+        for (int i = 0; i < flight.size(); ++i) {
+            QCOMPARE(flight[i], QString("<ICBM") + QString(i + 1, QChar(0x3000)));
+        }
+        QVERIFY(!timer("Timer1")->isActive());
+
+        QTRY_VERIFY_WITH_TIMEOUT(beats.size() >= 6, 5000);
+        const QColor red(Qt::red);
+        const QColor colours[] = {red, kOwnColour, red, kOwnColour, kOwnColour, kOwnColour};
+        const QString blastA = plomvar::ToQString(plomvar::BlastTextA);
+        const QString blastB = plomvar::ToQString(plomvar::BlastTextB);
+        for (int i = 0; i < 6; ++i) {
+            const bool beatA = i % 2 == 0;
+            QCOMPARE(beats[i].text, beatA ? blastA : blastB);
+            QCOMPARE(beats[i].colour, colours[i]);
+            QCOMPARE(beats[i].pos, beatA ? start + QPoint(7, 0) : start);
+        }
+
+        // Every key is locked; "+" finds 5 pending and is refused.
+        const QString before = Shown(*form);
+        clickKeys("7 CA = ICBM +");
+        QVERIFY(Shown(*form) == blastA || Shown(*form) == blastB);
+        QCOMPARE(form->state().AddOperand, 5.0);
+        QCOMPARE(form->state().FlashCount, 4);
+        QVERIFY(timer("Timer2")->isActive() || timer("Timer3")->isActive());
+        QVERIFY(!before.isEmpty());
+    }
+
+    void aDraggedWindowShakesAboutItsNewPlace() {
+        clickKeys("ICBM");
+        QTRY_VERIFY_WITH_TIMEOUT(timer("Timer2")->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(form->state().FlashCount >= 4, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(timer("Timer2")->isActive(), 1000);  // the window is home
+        const QPoint dragged = form->pos() + QPoint(-50, 30);
+        form->move(dragged);
+        QList<QPoint> positions;
+        for (const char* name : {"Timer2", "Timer3"}) {
+            connect(timer(name), &QTimer::timeout, this, [&] { positions << form->pos(); });
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(positions.size() >= 4, 5000);
+        QCOMPARE(positions[0], dragged + QPoint(7, 0));
+        QCOMPARE(positions[1], dragged);
+        QCOMPARE(positions[2], dragged + QPoint(7, 0));
+        QCOMPARE(positions[3], dragged);
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
