@@ -1,20 +1,35 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for `run` (build and start the
-# calculator) or `test` (build and run every test). Quick and silent when
-# everything is there already.
+# calculator) or `test` (build and run every test), and for `test` generates the
+# locales the tests switch to. Quick and silent when everything is there already.
 set -euo pipefail
 
 # Build and run: compiler, build tools, Qt 6 Widgets, a font with Japanese glyphs.
 RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-vlgothic)
 # Tests and benchmarks on top: unit-test and benchmark libraries, an X server
-# for the window tests.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+# for the window tests, clang with libFuzzer and the sanitizer runtimes for the
+# fuzz target, readelf for the hardening check, and the locale tools.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+               clang-14 libclang-rt-14-dev libfuzzer-14-dev binutils locales)
+# The tests read and write numbers under each of these as the process locale.
+TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
 
 case "${1:-test}" in
-    run) wanted=("${RUN_PACKAGES[@]}") ;;
-    test) wanted=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+    run) wanted=("${RUN_PACKAGES[@]}"); locales=() ;;
+    test) wanted=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"); locales=("${TEST_LOCALES[@]}") ;;
     *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac
+
+as_root=()
+need_root() {
+    if [ "$(id -u)" -ne 0 ] && [ ${#as_root[@]} -eq 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "$1 and no sudo: run this as root." >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
+}
 
 missing=()
 for package in "${wanted[@]}"; do
@@ -22,17 +37,30 @@ for package in "${wanted[@]}"; do
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null; then
-        echo "Missing packages (${missing[*]}) and no sudo: run this as root." >&2
-        exit 1
-    fi
-    as_root=(sudo)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    need_root "Missing packages (${missing[*]})"
+    export DEBIAN_FRONTEND=noninteractive
+    "${as_root[@]}" apt-get update -q
+    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# `locale -a` spells en_US.UTF-8 as en_US.utf8.
+available="$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | sed 's/\.utf-8$/.utf8/')"
+absent=()
+for name in "${locales[@]}"; do
+    normal="$(tr '[:upper:]' '[:lower:]' <<<"$name" | sed 's/\.utf-8$/.utf8/')"
+    grep -qxF "$normal" <<<"$available" || absent+=("$name")
+done
+[ ${#absent[@]} -eq 0 ] && exit 0
+
+echo "Generating locales: ${absent[*]}"
+need_root "Missing locales (${absent[*]})"
+for name in "${absent[@]}"; do
+    if grep -qE "^# *${name//./\\.} UTF-8\$" /etc/locale.gen; then
+        "${as_root[@]}" sed -i -E "s/^# *(${name//./\\.} UTF-8)\$/\\1/" /etc/locale.gen
+    elif ! grep -qE "^${name//./\\.} UTF-8\$" /etc/locale.gen; then
+        echo "$name UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+done
+"${as_root[@]}" locale-gen >/dev/null
