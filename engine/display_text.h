@@ -13,7 +13,7 @@ namespace plomvar {
 // character every 40 ms), so appending, comparing and reading its value cost
 // the same whatever its length.
 class DisplayText {
-public:
+  public:
     DisplayText() = default;
     explicit DisplayText(std::u32string_view text) { assign(text); }
 
@@ -31,7 +31,7 @@ public:
         return text_.size() == other.size() && std::u32string_view(text_) == other;
     }
 
-private:
+  private:
     std::u32string text_;
     NumberShape shape_;
 };

@@ -12,14 +12,16 @@ namespace {
 // What finishing the pending operation would do, worked out before anything
 // is changed so that a failure leaves the state as it was.
 struct Completion {
-    std::optional<std::u32string> text;      // the new display, if it changes
-    double value = 0;                        // the display's value afterwards
-    double FormState::*cleared = nullptr;    // the operand that is no longer pending
+    std::optional<std::u32string> text;    // the new display, if it changes
+    double value = 0;                      // the display's value afterwards
+    double FormState::*cleared = nullptr;  // the operand that is no longer pending
 };
 
 double FormState::*PendingOperand(const FormState& s) {
-    for (const auto operand : {&FormState::AddOperand, &FormState::SubOperand,
-                               &FormState::MulOperand, &FormState::DivOperand}) {
+    for (const auto operand : {&FormState::AddOperand,
+                               &FormState::SubOperand,
+                               &FormState::MulOperand,
+                               &FormState::DivOperand}) {
         if (s.*operand != 0) {
             return operand;
         }

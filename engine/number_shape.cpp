@@ -105,9 +105,8 @@ std::optional<double> NumberShape::value(std::u32string_view text) const {
         return negative_ ? -0.0 : 0.0;
     }
     const std::int64_t written = exponentNegative_ ? -exponent_ : exponent_;
-    const std::int64_t leading =
-        static_cast<std::int64_t>(intDigits_) - 1 - static_cast<std::int64_t>(firstSignificant_) +
-        written;
+    const std::int64_t leading = static_cast<std::int64_t>(intDigits_) - 1 -
+                                 static_cast<std::int64_t>(firstSignificant_) + written;
     if (leading > kExponentLimit || leading < -kExponentLimit) {
         return std::nullopt;
     }

@@ -14,16 +14,25 @@ namespace plomvar {
 // without walking the text again. A display that grows by a character per key
 // or per timer tick therefore costs the same to convert at any length.
 class NumberShape {
-public:
+  public:
     void feed(char32_t c);
 
     // The value of `text`, which must be exactly the characters fed so far.
     // Empty when the text is no number or the number is beyond a double's range.
     std::optional<double> value(std::u32string_view text) const;
 
-private:
+  private:
     enum class State : std::uint8_t {
-        Start, Sign, Int, Dot, Frac, ExpMark, ExpSign, Exp, Trail, Invalid
+        Start,
+        Sign,
+        Int,
+        Dot,
+        Frac,
+        ExpMark,
+        ExpSign,
+        Exp,
+        Trail,
+        Invalid
     };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // Exponents are saturated here; anything beyond is out of range anyway.

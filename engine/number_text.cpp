@@ -26,8 +26,11 @@ std::u32string NumberToText(double value) {
     }
     constexpr int kSignificantDigits = 15;
     std::array<char, 32> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::general, kSignificantDigits)
+    const auto end = std::to_chars(buffer.data(),
+                                   buffer.data() + buffer.size(),
+                                   value,
+                                   std::chars_format::general,
+                                   kSignificantDigits)
                          .ptr;
     std::u32string text;
     for (auto it = buffer.data(); it != end; ++it) {

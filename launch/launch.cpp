@@ -6,17 +6,25 @@ namespace {
 // The two beats of the blast differ only in these.
 struct BlastBeat {
     std::u32string_view text;
-    float shake;           // twips to move right (negative: left)
-    Colour colour;         // set during the first four beats
-    bool colourFirst;      // beat A colours before it moves, beat B after
-    bool FormState::*own;  // this beat's timer
-    bool FormState::*next; // the other beat's timer
+    float shake;            // twips to move right (negative: left)
+    Colour colour;          // set during the first four beats
+    bool colourFirst;       // beat A colours before it moves, beat B after
+    bool FormState::*own;   // this beat's timer
+    bool FormState::*next;  // the other beat's timer
 };
 
-constexpr BlastBeat kBeatA{BlastTextA, ShakeStepTwips, FlashColour, true,
-                           &FormState::Timer2Enabled, &FormState::Timer3Enabled};
-constexpr BlastBeat kBeatB{BlastTextB, -ShakeStepTwips, FormColour, false,
-                           &FormState::Timer3Enabled, &FormState::Timer2Enabled};
+constexpr BlastBeat kBeatA{.text = BlastTextA,
+                           .shake = ShakeStepTwips,
+                           .colour = FlashColour,
+                           .colourFirst = true,
+                           .own = &FormState::Timer2Enabled,
+                           .next = &FormState::Timer3Enabled};
+constexpr BlastBeat kBeatB{.text = BlastTextB,
+                           .shake = -ShakeStepTwips,
+                           .colour = FormColour,
+                           .colourFirst = false,
+                           .own = &FormState::Timer3Enabled,
+                           .next = &FormState::Timer2Enabled};
 
 constexpr std::int16_t kFlashes = 4;
 

@@ -11,7 +11,8 @@ inline constexpr char32_t TrailSpace = U'\u3000';  // IDEOGRAPHIC SPACE
 inline constexpr std::u32string_view MissileText = U"<ICBM";
 inline constexpr std::u32string_view FlightEndText =
     U"<ICBM\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000";
-inline constexpr std::u32string_view BlastTextA = U"\u30C9\u30AB\u30FC\u30FC\u30FC\u30FC\u30FC\u30F3\uFF01";
+inline constexpr std::u32string_view BlastTextA =
+    U"\u30C9\u30AB\u30FC\u30FC\u30FC\u30FC\u30FC\u30F3\uFF01";
 inline constexpr std::u32string_view BlastTextB =
     U"\u30C9\u30AB\u30FC\u30FC\u30FC\u30FC\u30FC\u30F3\uFF01\u3000";
 inline constexpr Colour FlashColour = 0x000000FF;  // pure red

@@ -7,7 +7,7 @@ namespace plomvar {
 // The window's outer top-left corner, read afresh at every use so that a move
 // by the user counts as much as one by the program. Lengths are in twips.
 class WindowFrame {
-public:
+  public:
     virtual ~WindowFrame() = default;
     virtual float Left() const = 0;
     virtual float Top() const = 0;

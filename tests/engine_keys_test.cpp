@@ -44,76 +44,76 @@ TEST_P(KeySequence, ShowsAndLeavesPending) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    NumberEntry, KeySequence,
-    ::testing::Values(
-        Row{"", "0", 0, 0, 0, 0, 0},
-        Row{"1 2 3", "123"},
-        Row{"0 0 7", "7"},
-        Row{"0", "0"},
-        Row{"7 0 0", "700"},
-        Row{Repeat("1 2 3 4 5 6 7 8 9 0", 3), "123456789012345678901234567890"},
-        // The digit right after an operator starts anew, the next one extends.
-        Row{"5 +", "5", 5, 0, 0, 0, 5},
-        Row{"5 + 3", "3", 5, 0, 0, 0, 0},
-        Row{"5 + 3 4", "34", 5, 0, 0, 0, 0},
-        // A result of exactly "0" is replaced without touching LastEntry.
-        Row{"5 - =", "0", 0, 0, 0, 0, 5},
-        Row{"5 - = 7", "7", 0, 0, 0, 0, 5},
-        Row{"5 - = 7 8", "8", 0, 0, 0, 0, 0},
-        Row{"1 2 + 3 CA", "0", 0, 0, 0, 0, 0},
-        Row{"9 * CA 4", "4", 0, 0, 0, 0, 0}));
+    NumberEntry,
+    KeySequence,
+    ::testing::Values(Row{"", "0", 0, 0, 0, 0, 0},
+                      Row{"1 2 3", "123"},
+                      Row{"0 0 7", "7"},
+                      Row{"0", "0"},
+                      Row{"7 0 0", "700"},
+                      Row{Repeat("1 2 3 4 5 6 7 8 9 0", 3), "123456789012345678901234567890"},
+                      // The digit right after an operator starts anew, the next one extends.
+                      Row{"5 +", "5", 5, 0, 0, 0, 5},
+                      Row{"5 + 3", "3", 5, 0, 0, 0, 0},
+                      Row{"5 + 3 4", "34", 5, 0, 0, 0, 0},
+                      // A result of exactly "0" is replaced without touching LastEntry.
+                      Row{"5 - =", "0", 0, 0, 0, 0, 5},
+                      Row{"5 - = 7", "7", 0, 0, 0, 0, 5},
+                      Row{"5 - = 7 8", "8", 0, 0, 0, 0, 0},
+                      Row{"1 2 + 3 CA", "0", 0, 0, 0, 0, 0},
+                      Row{"9 * CA 4", "4", 0, 0, 0, 0, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Operations, KeySequence,
-    ::testing::Values(
-        Row{"1 2 + 3 =", "15"},
-        Row{"5 + 3 =", "8"},
-        Row{"5 + 3 = 2", "82"},
-        Row{"5 + =", "10", 0, 0, 0, 0, 5},
-        Row{"5 + = 2", "2"},
-        Row{"2 + 3 *", "5", 0, 0, 5, 0, 5},
-        Row{"2 + 3 * 4 =", "20"},
-        Row{"2 + 3 * 4 - 5 / 3 =", "5"},
-        Row{"7 / 2 =", "3.5"},
-        Row{"5 + +", "10", 10, 0, 0, 0, 10},
-        Row{"3 * *", "9", 0, 0, 9, 0, 9},
-        Row{"6 / /", "1", 0, 0, 0, 1, 1},
-        Row{"4 - -", "0", 0, 0, 0, 0, 0},
-        Row{"0 - 5 =", "5"},
-        Row{"9 - 9 - 2 =", "2"},
-        Row{"3 - 5 =", "-2"},
-        Row{"3 - 5 = 7", "-27"},
-        Row{"3 - 5 = * 4 =", "-8"},
-        // A negative times 0 is a negative zero; it shows as "0" and is replaced.
-        Row{"3 - 5 = * 0 =", "0"},
-        Row{"3 - 5 = * 0 = 6", "6"},
-        Row{"1 / 3 =", "0.333333333333333"},
-        // Precision passes through the display: the shown third times 3.
-        Row{"1 / 3 * 3 =", "0.999999999999999"},
-        Row{"1 / 8 =", "0.125"},
-        Row{"1 / 1 0 0 0 0 0 =", "1E-05"},
-        Row{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 0 =", "999999999999999"},
-        Row{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =", "1E+15"},
-        // Digits typed after an exponent form extend the exponent.
-        Row{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 = 5", "1E+155"},
-        Row{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 = 5 + 1 =", "1E+155"},
-        Row{Repeat("1 2 3 4 5 6 7 8 9 0", 3) + "+ 1 =", "1.23456789012346E+29"}));
+    Operations,
+    KeySequence,
+    ::testing::Values(Row{"1 2 + 3 =", "15"},
+                      Row{"5 + 3 =", "8"},
+                      Row{"5 + 3 = 2", "82"},
+                      Row{"5 + =", "10", 0, 0, 0, 0, 5},
+                      Row{"5 + = 2", "2"},
+                      Row{"2 + 3 *", "5", 0, 0, 5, 0, 5},
+                      Row{"2 + 3 * 4 =", "20"},
+                      Row{"2 + 3 * 4 - 5 / 3 =", "5"},
+                      Row{"7 / 2 =", "3.5"},
+                      Row{"5 + +", "10", 10, 0, 0, 0, 10},
+                      Row{"3 * *", "9", 0, 0, 9, 0, 9},
+                      Row{"6 / /", "1", 0, 0, 0, 1, 1},
+                      Row{"4 - -", "0", 0, 0, 0, 0, 0},
+                      Row{"0 - 5 =", "5"},
+                      Row{"9 - 9 - 2 =", "2"},
+                      Row{"3 - 5 =", "-2"},
+                      Row{"3 - 5 = 7", "-27"},
+                      Row{"3 - 5 = * 4 =", "-8"},
+                      // A negative times 0 is a negative zero; it shows as "0" and is replaced.
+                      Row{"3 - 5 = * 0 =", "0"},
+                      Row{"3 - 5 = * 0 = 6", "6"},
+                      Row{"1 / 3 =", "0.333333333333333"},
+                      // Precision passes through the display: the shown third times 3.
+                      Row{"1 / 3 * 3 =", "0.999999999999999"},
+                      Row{"1 / 8 =", "0.125"},
+                      Row{"1 / 1 0 0 0 0 0 =", "1E-05"},
+                      Row{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 0 =", "999999999999999"},
+                      Row{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =", "1E+15"},
+                      // Digits typed after an exponent form extend the exponent.
+                      Row{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 = 5", "1E+155"},
+                      Row{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 = 5 + 1 =", "1E+155"},
+                      Row{Repeat("1 2 3 4 5 6 7 8 9 0", 3) + "+ 1 =", "1.23456789012346E+29"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    ZeroRules, KeySequence,
-    ::testing::Values(
-        // A display reading 0 leaves nothing pending.
-        Row{"0 +", "0", 0, 0, 0, 0, 0},
-        Row{"8 / 0 =", "0"},
-        Row{"8 / 0 +", "0"},
-        Row{"8 / 0 *", "0"},
-        Row{"=", "0"},
-        Row{"= = =", "0"},
-        Row{"5 = = =", "5"},
-        Row{"5 - 5 =", "0"},
-        Row{"5 - 5 = 7", "7"},
-        Row{"5 * 0 =", "0"},
-        Row{"5 + 0 =", "5"}));
+INSTANTIATE_TEST_SUITE_P(ZeroRules,
+                         KeySequence,
+                         ::testing::Values(
+                             // A display reading 0 leaves nothing pending.
+                             Row{"0 +", "0", 0, 0, 0, 0, 0},
+                             Row{"8 / 0 =", "0"},
+                             Row{"8 / 0 +", "0"},
+                             Row{"8 / 0 *", "0"},
+                             Row{"=", "0"},
+                             Row{"= = =", "0"},
+                             Row{"5 = = =", "5"},
+                             Row{"5 - 5 =", "0"},
+                             Row{"5 - 5 = 7", "7"},
+                             Row{"5 * 0 =", "0"},
+                             Row{"5 + 0 =", "5"}));
 
 TEST(FormLoad, ZeroesTheRecordButLeavesTheDesign) {
     FormState s;

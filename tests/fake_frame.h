@@ -10,7 +10,7 @@ namespace plomvar::test {
 // A window that is only a position in twips, remembering every move and the
 // background colour the state had at the moment of the move.
 class FakeFrame : public WindowFrame {
-public:
+  public:
     struct MoveRecord {
         float left, top;
         Colour colourAtMove;
@@ -34,14 +34,14 @@ public:
 
     std::vector<MoveRecord> moves;
 
-private:
+  private:
     const FormState& state_;
     float left_, top_;
 };
 
 // A window that, like a real one, stands on whole pixels.
 class PixelFrame : public WindowFrame {
-public:
+  public:
     explicit PixelFrame(int x) : x_(x) {}
     float Left() const override { return PixelsToTwips(x_); }
     float Top() const override { return PixelsToTwips(y_); }
@@ -52,7 +52,7 @@ public:
     int x() const { return x_; }
     int y() const { return y_; }
 
-private:
+  private:
     int x_;
     int y_ = 40;
 };

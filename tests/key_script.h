@@ -16,12 +16,18 @@ inline KeyResult PressKey(FormState& s, std::string_view key) {
     if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
         return PressDigit(s, static_cast<char32_t>(key[0]));
     }
-    if (key == "+") return Command12_Click(s);
-    if (key == "=") return Command13_Click(s);
-    if (key == "-") return Command14_Click(s);
-    if (key == "*") return Command15_Click(s);
-    if (key == "/") return Command16_Click(s);
-    if (key == "CA") return Command11_Click(s);
+    if (key == "+")
+        return Command12_Click(s);
+    if (key == "=")
+        return Command13_Click(s);
+    if (key == "-")
+        return Command14_Click(s);
+    if (key == "*")
+        return Command15_Click(s);
+    if (key == "/")
+        return Command16_Click(s);
+    if (key == "CA")
+        return Command11_Click(s);
     throw std::invalid_argument("unknown key: " + std::string(key));
 }
 

@@ -14,11 +14,12 @@ namespace {
 constexpr float kLeft = 1500, kTop = 900;
 
 std::u32string Flight(int ticks) {
-    return std::u32string(MissileText) + std::u32string(static_cast<std::size_t>(ticks), TrailSpace);
+    return std::u32string(MissileText) +
+           std::u32string(static_cast<std::size_t>(ticks), TrailSpace);
 }
 
 class Launch : public ::testing::Test {
-protected:
+  protected:
     // Runs whichever timer is enabled, as the window's event loop would.
     void Tick() {
         if (s.Timer1Enabled) {

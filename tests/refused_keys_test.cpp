@@ -39,7 +39,7 @@ std::string LargestDouble() {
 
 struct Refusal {
     std::string name;
-    std::string setup;  // keys that lead up to the refused one
+    std::string setup;       // keys that lead up to the refused one
     std::u32string display;  // if not empty, put on the display after the setup
     std::string key;
 };
@@ -62,33 +62,41 @@ const std::string k310Nines = Digits(std::string(310, '9'));
 const std::string kTenTo300 = Digits("1" + std::string(300, '0'));
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RefusedKey,
+    Table,
+    RefusedKey,
     ::testing::Values(
         Refusal{"DigitsBeyondADoubleThenOperator", k310Nines, U"", "+"},
         Refusal{"DigitsBeyondADoubleAsRightOperand", "5 * " + k310Nines, U"", "="},
         Refusal{"ProductBeyondADouble", kTenTo300 + "* " + kTenTo300, U"", "="},
         Refusal{"ProductBeyondADoubleByOperator", kTenTo300 + "* " + kTenTo300, U"", "-"},
-        Refusal{"SumBeyondADouble", Digits(LargestDouble()) + "+ " + Digits(LargestDouble()),
-                U"", "="},
+        Refusal{
+            "SumBeyondADouble", Digits(LargestDouble()) + "+ " + Digits(LargestDouble()), U"", "="},
         Refusal{"DifferenceBeyondADouble",
-                "1 - " + kTenTo300 + "= - " + Digits(LargestDouble()), U"", "="},
+                "1 - " + kTenTo300 + "= - " + Digits(LargestDouble()),
+                U"",
+                "="},
         Refusal{"QuotientBeyondADouble", kTenTo300 + "/ 1", U"0.0000000001", "="},
         // The largest double is shown rounded to 15 digits, which no double holds.
         Refusal{"ResultWhoseTextIsBeyondADouble", Digits(LargestDouble()) + "/ 1", U"", "="},
-        Refusal{"ExponentGrownBeyondADouble", "1 0 0 0 0 0 0 0 0 * 1 0 0 0 0 0 0 0 0 = 9 9 9",
-                U"", "+"},
+        Refusal{"ExponentGrownBeyondADouble",
+                "1 0 0 0 0 0 0 0 0 * 1 0 0 0 0 0 0 0 0 = 9 9 9",
+                U"",
+                "+"},
         Refusal{"EqualsOnTheMissile", "", U"<ICBM\u3000\u3000", "="},
         Refusal{"OperatorOnTheMissile", "", U"<ICBM", "*"},
         Refusal{"OperatorWithPendingOnTheMissile", "4 +", U"<ICBM\u3000", "/"},
         Refusal{"EqualsWithPendingOnTheMissile", "4 -", U"<ICBM\u30007", "="},
-        Refusal{"OperatorOnTheBlastText", "4 +",
-                U"\u30C9\u30AB\u30FC\u30FC\u30FC\u30FC\u30FC\u30F3\uFF01", "+"}),
+        Refusal{"OperatorOnTheBlastText",
+                "4 +",
+                U"\u30C9\u30AB\u30FC\u30FC\u30FC\u30FC\u30FC\u30F3\uFF01",
+                "+"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(RefusedKey, ANumberBeyondADoubleIsRefusedUntilCleared) {
     FormState s = Loaded();
     PressKeys(s, k310Nines);
-    EXPECT_EQ(PressKey(s, "="), KeyResult::Refused);  // "=" reads the display even with nothing pending
+    EXPECT_EQ(PressKey(s, "="),
+              KeyResult::Refused);  // "=" reads the display even with nothing pending
     EXPECT_EQ(PressKey(s, "+"), KeyResult::Refused);
     EXPECT_EQ(s.Display.size(), 310u);
     EXPECT_EQ(PressKey(s, "CA"), KeyResult::Done);

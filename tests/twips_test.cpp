@@ -34,7 +34,8 @@ TEST_P(ShakeOnPixels, EveryBeatBReturnsToWhereBeatAStarted) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StartPixels, ShakeOnPixels,
+INSTANTIATE_TEST_SUITE_P(StartPixels,
+                         ShakeOnPixels,
                          ::testing::Values(0, 1, 7, 640, 1283, 3839, -1, -8, -1920, 99'999));
 
 }  // namespace

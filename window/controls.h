@@ -42,7 +42,11 @@ constexpr KeySpec kKeySpecs[] = {
     {"7", "Command7", Key(0, 0), Command7_Click, "Seven", {Qt::Key_7}},
     {"8", "Command8", Key(1, 0), Command8_Click, "Eight", {Qt::Key_8}},
     {"9", "Command9", Key(2, 0), Command9_Click, "Nine", {Qt::Key_9}},
-    {"=", "Command13", Key(1, 3), Command13_Click, "Equals",
+    {"=",
+     "Command13",
+     Key(1, 3),
+     Command13_Click,
+     "Equals",
      {Qt::Key_Equal, Qt::Key_Return, Qt::Key_Enter}},
     {"-", "Command14", Key(2, 3), Command14_Click, "Subtract", {Qt::Key_Minus}},
     {"+", "Command12", Key(3, 3), Command12_Click, "Add", {Qt::Key_Plus}},
@@ -63,7 +67,9 @@ struct TimerSpec {
 };
 
 constexpr TimerSpec kTimerSpecs[] = {
-    {"Timer1", FlightTickMs, &FormState::Timer1Enabled,
+    {"Timer1",
+     FlightTickMs,
+     &FormState::Timer1Enabled,
      [](FormState& s, WindowFrame&) { Timer1_Timer(s); }},
     {"Timer2", BlastTickMs, &FormState::Timer2Enabled, Timer2_Timer},
     {"Timer3", BlastTickMs, &FormState::Timer3Enabled, Timer3_Timer},

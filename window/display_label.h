@@ -15,13 +15,13 @@ class DisplayLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString text READ text)
 
-public:
+  public:
     DisplayLabel(const DisplayText& source, QWidget* parent);
 
     QString text() const;  // the whole display text
     void refresh();        // shows the display's current tail
 
-private:
+  private:
     const DisplayText& source_;
 };
 

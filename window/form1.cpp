@@ -15,12 +15,15 @@ namespace plomvar {
 namespace {
 
 QRect ToPixels(const Place& p) {
-    return {TwipsToPixels(static_cast<float>(p.left)), TwipsToPixels(static_cast<float>(p.top)),
-            TwipsToPixels(static_cast<float>(p.width)), TwipsToPixels(static_cast<float>(p.height))};
+    return {TwipsToPixels(static_cast<float>(p.left)),
+            TwipsToPixels(static_cast<float>(p.top)),
+            TwipsToPixels(static_cast<float>(p.width)),
+            TwipsToPixels(static_cast<float>(p.height))};
 }
 
 QColor ToQColor(Colour c) {  // 0x00BBGGRR
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+    return QColor(static_cast<int>(c & 0xFF),
+                  static_cast<int>((c >> 8) & 0xFF),
                   static_cast<int>((c >> 16) & 0xFF));
 }
 
@@ -30,8 +33,9 @@ constexpr int kPressShownMs = 100;
 }  // namespace
 
 Form1::Form1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+    : QWidget(
+          parent,
+          Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("Form1");
     setWindowTitle("Plomvar");
     setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));

@@ -18,15 +18,15 @@ class DisplayLabel;
 class Form1 : public QWidget, private WindowFrame {
     Q_OBJECT
 
-public:
+  public:
     explicit Form1(QWidget* parent = nullptr);
 
     const FormState& state() const { return state_; }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     static constexpr int kKeys = 17;
     static constexpr int kTimers = 3;
 

@@ -44,7 +44,7 @@ QColor Background(const QWidget& form) { return form.palette().color(QPalette::W
 class WindowTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<Form1> form;
 
     void clickKeys(const QString& keys) {
@@ -56,7 +56,7 @@ private:
     }
     QTimer* timer(const char* name) const { return form->findChild<QTimer*>(name); }
 
-private slots:
+  private slots:
     void init() {
         form = std::make_unique<Form1>();
         form->show();
@@ -72,15 +72,24 @@ private slots:
             const char *name, *caption;
             int left, top, width, height;
         } rows[] = {
-            {"Label1", "0", 105, 120, 1830, 240},     {"Command7", "7", 120, 480, 375, 255},
-            {"Command8", "8", 600, 480, 375, 255},     {"Command9", "9", 1080, 480, 375, 255},
-            {"Command11", "CA", 1560, 480, 375, 255},  {"Command4", "4", 120, 840, 375, 255},
-            {"Command5", "5", 600, 840, 375, 255},     {"Command6", "6", 1080, 840, 375, 255},
-            {"Command15", "*", 1560, 840, 375, 255},   {"Command1", "1", 120, 1200, 375, 255},
-            {"Command2", "2", 600, 1200, 375, 255},    {"Command3", "3", 1080, 1200, 375, 255},
-            {"Command16", "/", 1560, 1200, 375, 255},  {"Command10", "0", 120, 1560, 375, 255},
-            {"Command13", "=", 600, 1560, 375, 255},   {"Command14", "-", 1080, 1560, 375, 255},
-            {"Command12", "+", 1560, 1560, 375, 255},  {"Command17", "ICBM", 120, 1920, 1815, 255},
+            {"Label1", "0", 105, 120, 1830, 240},
+            {"Command7", "7", 120, 480, 375, 255},
+            {"Command8", "8", 600, 480, 375, 255},
+            {"Command9", "9", 1080, 480, 375, 255},
+            {"Command11", "CA", 1560, 480, 375, 255},
+            {"Command4", "4", 120, 840, 375, 255},
+            {"Command5", "5", 600, 840, 375, 255},
+            {"Command6", "6", 1080, 840, 375, 255},
+            {"Command15", "*", 1560, 840, 375, 255},
+            {"Command1", "1", 120, 1200, 375, 255},
+            {"Command2", "2", 600, 1200, 375, 255},
+            {"Command3", "3", 1080, 1200, 375, 255},
+            {"Command16", "/", 1560, 1200, 375, 255},
+            {"Command10", "0", 120, 1560, 375, 255},
+            {"Command13", "=", 600, 1560, 375, 255},
+            {"Command14", "-", 1080, 1560, 375, 255},
+            {"Command12", "+", 1560, 1560, 375, 255},
+            {"Command17", "ICBM", 120, 1920, 1815, 255},
         };
         for (const auto& r : rows) {
             QTest::newRow(r.name) << r.name << QString(r.caption)
@@ -125,10 +134,22 @@ private slots:
     }
 
     void tabOrderRunsFromZeroToICBM() {
-        const QStringList expected = {"Command10", "Command1",  "Command2",  "Command3",
-                                      "Command4",  "Command5",  "Command6",  "Command7",
-                                      "Command8",  "Command9",  "Command13", "Command14",
-                                      "Command12", "Command16", "Command15", "Command11",
+        const QStringList expected = {"Command10",
+                                      "Command1",
+                                      "Command2",
+                                      "Command3",
+                                      "Command4",
+                                      "Command5",
+                                      "Command6",
+                                      "Command7",
+                                      "Command8",
+                                      "Command9",
+                                      "Command13",
+                                      "Command14",
+                                      "Command12",
+                                      "Command16",
+                                      "Command15",
+                                      "Command11",
                                       "Command17"};
         QStringList chain;
         QWidget* w = form->findChild<QWidget*>("Command10");
@@ -153,14 +174,22 @@ private slots:
     void clickedKeysCalculate_data() {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("display");
-        QTest::newRow("entry") << "1 2 3" << "123";
-        QTest::newRow("leading zeros") << "0 0 7" << "7";
-        QTest::newRow("chain") << "2 + 3 * 4 =" << "20";
-        QTest::newRow("fraction") << "7 / 2 =" << "3.5";
-        QTest::newRow("division by 0") << "8 / 0 =" << "0";
-        QTest::newRow("negative") << "3 - 5 =" << "-2";
-        QTest::newRow("clear") << "1 2 + 3 CA" << "0";
-        QTest::newRow("exponent") << "1 0 0 0 0 0 0 0 0 * 1 0 0 0 0 0 0 0 0 =" << "1E+16";
+        QTest::newRow("entry") << "1 2 3"
+                               << "123";
+        QTest::newRow("leading zeros") << "0 0 7"
+                                       << "7";
+        QTest::newRow("chain") << "2 + 3 * 4 ="
+                               << "20";
+        QTest::newRow("fraction") << "7 / 2 ="
+                                  << "3.5";
+        QTest::newRow("division by 0") << "8 / 0 ="
+                                       << "0";
+        QTest::newRow("negative") << "3 - 5 ="
+                                  << "-2";
+        QTest::newRow("clear") << "1 2 + 3 CA"
+                               << "0";
+        QTest::newRow("exponent") << "1 0 0 0 0 0 0 0 0 * 1 0 0 0 0 0 0 0 0 ="
+                                  << "1E+16";
     }
     void clickedKeysCalculate() {
         QFETCH(QString, keys);
@@ -172,12 +201,18 @@ private slots:
     void keyboardPressesTheKeys_data() {
         QTest::addColumn<QString>("typed");  // characters, plus \n Enter, \r Return, \x1b Esc
         QTest::addColumn<QString>("display");
-        QTest::newRow("digits and operators") << "12+3*4=" << "60";
-        QTest::newRow("enter") << "7/2\n" << "3.5";
-        QTest::newRow("return") << "9-4\r" << "5";
-        QTest::newRow("escape clears") << "12+3\x1b" << "0";
-        QTest::newRow("twice the same digit") << "77" << "77";
-        QTest::newRow("letters do nothing") << "4abc" << "4";
+        QTest::newRow("digits and operators") << "12+3*4="
+                                              << "60";
+        QTest::newRow("enter") << "7/2\n"
+                               << "3.5";
+        QTest::newRow("return") << "9-4\r"
+                                << "5";
+        QTest::newRow("escape clears") << "12+3\x1b"
+                                       << "0";
+        QTest::newRow("twice the same digit") << "77"
+                                              << "77";
+        QTest::newRow("letters do nothing") << "4abc"
+                                            << "4";
     }
     void keyboardPressesTheKeys() {
         QFETCH(QString, typed);
@@ -246,8 +281,9 @@ private slots:
         };
         QList<Beat> beats;
         for (const char* name : {"Timer2", "Timer3"}) {
-            connect(timer(name), &QTimer::timeout, this,
-                    [&] { beats.append({Shown(*form), Background(*form), form->pos()}); });
+            connect(timer(name), &QTimer::timeout, this, [&] {
+                beats.append({Shown(*form), Background(*form), form->pos()});
+            });
         }
         QElapsedTimer clock;
         clock.start();
