@@ -10,7 +10,11 @@ RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-vlgothic)
 # for the window tests, clang with libFuzzer and the sanitizer runtimes for the
 # fuzz target, readelf for the hardening check, and the locale tools.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-               clang-14 libclang-rt-14-dev libfuzzer-14-dev binutils locales)
+               clang-14 libclang-rt-14-dev libfuzzer-14-dev binutils locales
+               # validators for the desktop files, the Windows resource compiler and
+               # its headers, and what CPack needs to work out the package's dependencies
+               desktop-file-utils appstream binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+               dpkg-dev file)
 # The tests read and write numbers under each of these as the process locale.
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
 

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Compiles the Windows resource script with the MinGW resource compiler, reads
+# the result back and checks what Explorer would show: the icon, the version
+# numbers and the Japanese string table.
+#   check_windows_rc.sh <plomvar.rc> <version, e.g. 1.00>
+set -euo pipefail
+rc=$1 version=$2
+windres=x86_64-w64-mingw32-windres
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# The host preprocessor stands in for the MinGW compiler, which the resource
+# compiler would otherwise call; the MinGW headers give it <winver.h>.
+"$windres" --preprocessor=cpp --preprocessor-arg=-DRC_INVOKED -D_WIN32 \
+    -I/usr/x86_64-w64-mingw32/include -i "$rc" -O res -o "$scratch/plomvar.res"
+"$windres" -i "$scratch/plomvar.res" -O rc -o "$scratch/decompiled.rc"
+
+# "1.00" is 1,0,0,0 as four numbers.
+IFS=. read -r -a parts <<<"$version"
+numbers=()
+for i in 0 1 2 3; do numbers+=($((10#${parts[i]:-0}))); done
+numeric=$(IFS=,; echo "${numbers[*]}" | sed 's/,/, /g')
+
+expected=(
+    "FILEVERSION $numeric"
+    "PRODUCTVERSION $numeric"
+    'BLOCK "041104B0"'
+    'VALUE "ProductName", "Plomvar"'
+    'VALUE "FileDescription", "Plomvar"'
+    "VALUE \"FileVersion\", \"$version\""
+    "VALUE \"ProductVersion\", \"$version\""
+    'VALUE "Translation", 0x411, 1200'
+    # The comment reads 小さな電卓: it survives only if the file is read as UTF-8.
+    'VALUE "Comments", L"\x5c0f\x3055\x306a\x96fb\x5353"'
+    # One icon group of one 32x32 picture.
+    '"\040\040\000\000", 1, 32,'
+    'LANGUAGE 17, 1'
+)
+failures=0
+for line in "${expected[@]}"; do
+    grep -qF -- "$line" "$scratch/decompiled.rc" || { echo "FAIL: no '$line'" >&2; failures=$((failures + 1)); }
+done
+# The strings are stored as UTF-16LE, as Windows reads them.
+LC_ALL=C grep -qaP 'P\x00l\x00o\x00m\x00v\x00a\x00r\x00' "$scratch/plomvar.res" ||
+    { echo "FAIL: no UTF-16LE \"Plomvar\" in the compiled resources" >&2; failures=$((failures + 1)); }
+if [ $failures -ne 0 ]; then
+    echo "--- decompiled resources (icon data left out):" >&2
+    grep -v '^  0x' "$scratch/decompiled.rc" >&2
+    exit 1
+fi
