@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmarks in build-bench (Release) and
+# runs each of them, printing its figures. Arguments go to the Google
+# Benchmark programs, e.g.
+#   ./bench.sh --benchmark_filter=Flight --benchmark_repetitions=5
+# The benchmarks are no tests: whatever their figures, this does not fail.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+# Benchmark programs, as paths below build-bench; each is built as the CMake
+# target of the same name and they run in this order. Append new ones here.
+# Google Benchmark programs of the plain libraries:
+BENCHMARKS=(bench/engine_bench)
+# Programs that drive the real window (built only when listed; they run on an
+# X server, a private Xvfb one when there is no display):
+WINDOW_BENCHMARKS=()
+
+scripts/install-deps.sh test
+window=OFF
+[ ${#WINDOW_BENCHMARKS[@]} -gt 0 ] && window=ON
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLOMVAR_BENCH=ON \
+    -DPLOMVAR_TESTS=OFF -DPLOMVAR_WINDOW="$window" >/dev/null
+targets=()
+for program in "${BENCHMARKS[@]}" "${WINDOW_BENCHMARKS[@]}"; do
+    targets+=("$(basename "$program")")
+done
+nice -n 19 cmake --build build-bench --target "${targets[@]}"
+
+for program in "${BENCHMARKS[@]}"; do
+    printf '\n== %s\n' "$program"
+    "build-bench/$program" "$@"
+done
+for program in "${WINDOW_BENCHMARKS[@]}"; do
+    printf '\n== %s\n' "$program"
+    scripts/with-display.sh "build-bench/$program"
+done

@@ -1,0 +1,328 @@
+// What a key press and a flight tick cost on short and on very long displays.
+// The display can grow without bound (a flight that cannot end adds a
+// character every 40 ms, digits can be typed for ever), so each of these must
+// cost about the same at 100,000 characters as at 10. After Google
+// Benchmark's own table a summary puts each one's times side by side with the
+// ratio between the longest and the shortest display.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/keys.h"
+#include "engine/number_text.h"
+#include "launch/launch.h"
+
+namespace plomvar::bench {
+namespace {
+
+FormState Loaded() {
+    FormState s;
+    Form_Load(s);
+    return s;
+}
+
+void PressDigits(FormState& s, std::size_t length) {
+    static constexpr char32_t kDigits[] = U"1234567890";
+    for (std::size_t i = 0; s.Display.size() < length; ++i) {
+        PressDigit(s, kDigits[i % 10]);
+    }
+}
+
+// The displays below are all reached by keys and ticks, as a user would reach them.
+
+// Digits typed one after another; beyond a double from 309 digits on.
+FormState DigitString(std::size_t length) {
+    FormState s = Loaded();
+    PressDigits(s, length);
+    return s;
+}
+
+// "7 + ICBM, a tick, 1 2 =" shows 19 while the flight timer still runs, which
+// then pushes the number left for ever: a flight that cannot end, nothing
+// pending, a display that reads as 19.
+FormState FlightTrail(std::size_t length) {
+    FormState s = Loaded();
+    Command7_Click(s);
+    Command12_Click(s);
+    Command17_Click(s);
+    Timer1_Timer(s);
+    Command1_Click(s);
+    Command2_Click(s);
+    Command13_Click(s);
+    while (s.Display.size() < length) {
+        Timer1_Timer(s);
+    }
+    return s;
+}
+
+// "1 / 4 =" then digits typed on the result: a long fraction that stays
+// within a double, so reading it takes in every significant digit the
+// conversion looks at.
+FormState LongFraction(std::size_t length) {
+    FormState s = Loaded();
+    Command1_Click(s);
+    Command16_Click(s);
+    Command4_Click(s);
+    Command13_Click(s);
+    while (s.Display.size() < length) {
+        Command3_Click(s);
+    }
+    return s;
+}
+
+const char* Outcome(KeyResult result) {
+    switch (result) {
+        case KeyResult::Done:
+            return "done";
+        case KeyResult::Locked:
+            return "locked";
+        case KeyResult::Refused:
+            return "refused";
+    }
+    return "?";
+}
+
+// A step that lengthens the display by one character (a digit key, a flight
+// tick) cannot be undone, and copying a long display back after every step
+// would cost far more than the step. So the step runs on a pool of copies
+// that are put back with the clock stopped only once every copy has taken 1%
+// of its length in steps (at least one): the display stays within 1% of its
+// nominal length, and with about a thousand steps between two put-backs,
+// stopping the clock adds well under a nanosecond per step. Copies are put
+// back by assignment, which keeps their buffers, so no step pays for a
+// reallocation that the growth itself would not have needed.
+template <typename Step>
+void RunGrowing(benchmark::State& state, const FormState& start, Step step) {
+    const std::size_t stepsPerCopy = std::max<std::size_t>(1, start.Display.size() / 100);
+    const std::size_t copies = std::max<std::size_t>(1, 1000 / stepsPerCopy);
+    std::vector<FormState> pool(copies, start);
+    const auto putBack = [&] {
+        for (FormState& s : pool) {
+            s = start;
+        }
+    };
+    for (std::size_t round = 0; round < stepsPerCopy; ++round) {  // buffers grow untimed
+        for (FormState& s : pool) {
+            step(s);
+        }
+    }
+    putBack();
+
+    std::size_t next = 0, round = 0;
+    for (auto _ : state) {
+        step(pool[next]);
+        if (++next == copies) {
+            next = 0;
+            if (++round == stepsPerCopy) {
+                round = 0;
+                state.PauseTiming();
+                putBack();
+                state.ResumeTiming();
+            }
+        }
+    }
+}
+
+void DigitKey(benchmark::State& state, FormState (*display)(std::size_t)) {
+    const FormState start = display(static_cast<std::size_t>(state.range(0)));
+    RunGrowing(state, start, [](FormState& s) { benchmark::DoNotOptimize(Command5_Click(s)); });
+}
+
+void FlightTick(benchmark::State& state, FormState (*display)(std::size_t)) {
+    const FormState start = display(static_cast<std::size_t>(state.range(0)));
+    RunGrowing(state, start, [](FormState& s) {
+        Timer1_Timer(s);
+        benchmark::ClobberMemory();
+    });
+}
+
+// An operator key with nothing pending reads the display and leaves it as it
+// is; only LastEntry and its own operand change (or nothing, when refused),
+// and two stores put them back. The same at every length, so the ratio is honest.
+void OperatorKey(benchmark::State& state, FormState (*display)(std::size_t)) {
+    FormState s = display(static_cast<std::size_t>(state.range(0)));
+    FormState trial = s;
+    const KeyResult result = Command12_Click(trial);
+    if (!(trial.Display == s.Display.view()) || result == KeyResult::Locked) {
+        state.SkipWithError("the operator key does not leave this display as it is");
+        return;
+    }
+    state.SetLabel(Outcome(result));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Command12_Click(s));
+        s.AddOperand = 0;
+        s.LastEntry = 0;
+    }
+}
+
+// "=" with nothing pending reads the display and changes nothing (nor does a
+// refused "="), so it can simply be pressed again.
+void EqualsKey(benchmark::State& state, FormState (*display)(std::size_t)) {
+    FormState s = display(static_cast<std::size_t>(state.range(0)));
+    FormState trial = s;
+    const KeyResult result = Command13_Click(trial);
+    if (!(trial.Display == s.Display.view()) || result == KeyResult::Locked) {
+        state.SkipWithError("\"=\" does not leave this display as it is");
+        return;
+    }
+    state.SetLabel(Outcome(result));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Command13_Click(s));
+    }
+}
+
+struct Figure {
+    const char* name;   // the benchmark's name
+    const char* label;  // its line in the summary
+    void (*run)(benchmark::State&, FormState (*)(std::size_t));
+    FormState (*display)(std::size_t);
+    std::vector<std::int64_t> lengths;
+    double target;  // the most the longest display may cost, as a multiple of the shortest
+};
+
+const std::vector<std::int64_t> kKeyLengths{10, 1'000, 100'000};
+const std::vector<std::int64_t> kTickLengths{100, 100'000};
+
+const std::vector<Figure> kFigures{
+    {"DigitKey/DigitString", "digit key, digit string", DigitKey, DigitString, kKeyLengths, 2},
+    {"OperatorKey/FlightTrail", "+ key, flight trail", OperatorKey, FlightTrail, kKeyLengths, 2},
+    {"OperatorKey/DigitString",
+     "+ key, digits (refused from 1k)",
+     OperatorKey,
+     DigitString,
+     kKeyLengths,
+     2},
+    {"OperatorKey/LongFraction", "+ key, long fraction", OperatorKey, LongFraction, kKeyLengths, 2},
+    {"EqualsKey/FlightTrail", "= key, flight trail", EqualsKey, FlightTrail, kKeyLengths, 2},
+    {"EqualsKey/DigitString",
+     "= key, digits (refused from 1k)",
+     EqualsKey,
+     DigitString,
+     kKeyLengths,
+     2},
+    {"EqualsKey/LongFraction", "= key, long fraction", EqualsKey, LongFraction, kKeyLengths, 2},
+    {"FlightTick/EndlessFlight", "flight tick", FlightTick, FlightTrail, kTickLengths, 1.5},
+};
+
+std::string Length(std::int64_t length) {
+    return length >= 1000 ? std::to_string(length / 1000) + "k" : std::to_string(length);
+}
+
+// Google Benchmark's console table, then the summary.
+class SideBySide : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        // Each repetition's run, and the median of them when there are several.
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                continue;
+            }
+            auto& times = times_[run.run_name.function_name][std::stoll(run.run_name.args)];
+            if (run.run_type == Run::RT_Iteration) {
+                times.push_back(run.GetAdjustedCPUTime());
+            } else if (run.aggregate_name == "median") {
+                times = {run.GetAdjustedCPUTime()};
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nSide by side: CPU time per key or tick (median of the repetitions)\n");
+        std::vector<std::int64_t> header;
+        for (const Figure& figure : kFigures) {
+            const auto found = times_.find(figure.name);
+            if (found == times_.end()) {
+                continue;  // filtered out
+            }
+            if (header != figure.lengths) {
+                header = figure.lengths;
+                std::printf("\n%-36s", "");
+                for (const std::int64_t length : figure.lengths) {
+                    std::printf("%12s", (Length(length) + " chars").c_str());
+                }
+                const std::string ratio =
+                    Length(figure.lengths.back()) + "/" + Length(figure.lengths.front());
+                std::printf("%10s  target\n", ratio.c_str());
+            }
+            PrintRow(figure, found->second);
+        }
+    }
+
+  private:
+    static double Median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t mid = values.size() / 2;
+        return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    }
+
+    static void PrintRow(const Figure& figure,
+                         const std::map<std::int64_t, std::vector<double>>& byLength) {
+        std::printf("%-36s", figure.label);
+        std::vector<double> medians;
+        for (const std::int64_t length : figure.lengths) {
+            const auto found = byLength.find(length);
+            if (found == byLength.end()) {
+                std::printf("%12s", "-");
+                continue;
+            }
+            medians.push_back(Median(found->second));
+            std::printf("%9.1f ns", medians.back());
+        }
+        if (medians.size() != figure.lengths.size()) {
+            std::printf("\n");
+            return;
+        }
+        const double ratio = medians.back() / medians.front();
+        std::printf("%9.2fx  at most %gx: %s\n",
+                    ratio,
+                    figure.target,
+                    ratio <= figure.target ? "ok" : "OVER");
+    }
+
+    std::map<std::string, std::map<std::int64_t, std::vector<double>>> times_;
+};
+
+}  // namespace
+}  // namespace plomvar::bench
+
+int main(int argc, char** argv) {
+    using namespace plomvar::bench;
+    // Unless told otherwise, three repetitions of which the table shows the
+    // mean, median and spread and the summary the median, which a busy
+    // neighbour on a shared machine disturbs less than a single run.
+    std::vector<char*> args(argv, argv + argc);
+    std::string defaults[] = {"--benchmark_repetitions=3",
+                              "--benchmark_display_aggregates_only=true"};
+    for (std::string& option : defaults) {
+        const std::string_view flag = std::string_view(option).substr(0, option.find('='));
+        if (std::none_of(args.begin() + 1, args.end(), [&](const char* arg) {
+                return std::string_view(arg).starts_with(flag);
+            })) {
+            args.insert(args.begin() + 1, option.data());
+        }
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 1;
+    }
+    for (const Figure& figure : kFigures) {
+        auto* registered = benchmark::RegisterBenchmark(figure.name, figure.run, figure.display);
+        for (const std::int64_t length : figure.lengths) {
+            registered->Arg(length);
+        }
+        registered->Unit(benchmark::kNanosecond);
+    }
+    SideBySide reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
