@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Fuzzes the engine and the launch sequence: builds the libFuzzer target
+# (fuzz/steps_fuzz.cpp, with clang, AddressSanitizer and UBSan) in build-fuzz
+# and runs it for the given number of seconds (default 60) on one core.
+#
+#   ./fuzz.sh [seconds] [corpus-dir]
+#
+# New inputs go to corpus-dir (default build-fuzz/corpus, kept from run to
+# run); the committed seeds in fuzz/corpus are read as well. A violated check
+# or a sanitizer report stops the run, leaves the input that caused it in
+# build-fuzz/findings/ and makes this script fail; replay it with
+#   build-fuzz/plomvar_fuzz build-fuzz/findings/<file>
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+seconds="${1:-60}"
+corpus="${2:-build-fuzz/corpus}"
+
+scripts/install-deps.sh test
+cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+nice -n 19 cmake --build build-fuzz
+mkdir -p "$corpus" build-fuzz/findings
+# A display may grow by 64 characters per input byte; 2 KiB inputs keep each
+# run short enough for many runs a second while still reaching displays of
+# tens of thousands of characters.
+exec build-fuzz/plomvar_fuzz -max_total_time="$seconds" -max_len=2048 -timeout=30 \
+    -artifact_prefix=build-fuzz/findings/ -print_final_stats=1 "$corpus" fuzz/corpus

@@ -1,0 +1,439 @@
+// Fuzz target: reads its input as a sequence of steps (the 17 keys, the three
+// timer ticks, drags of the window) and runs them on one FormState the way the
+// window's event loop would, checking after every step what must always hold.
+// A violation prints what broke and aborts, which libFuzzer reports as a crash.
+//
+// Input layout, one byte per step unless said otherwise:
+//   first byte   bit 0 set: the window stands on whole pixels, as a real one
+//                does; clear: anywhere in twips
+//   0..16        Command1_Click .. Command17_Click
+//   17, 18, 19   a tick of Timer1, Timer2, Timer3 (run only while that timer is enabled)
+//   20 dx dy     drag the window by dx, dy whole pixels (signed bytes)
+//   21 x x x y y y  drag the window to x, y sixteenths of a twip (signed 24 bits each)
+//   22 n         run the next step n % 64 + 1 times
+// Other bytes are read modulo 23.
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/keys.h"
+#include "engine/number_text.h"
+#include "launch/launch.h"
+
+namespace plomvar::fuzz {
+namespace {
+
+void Check(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "violated: %s\n", what);
+        std::abort();
+    }
+}
+
+// Doubles are compared by their bits, so that -0 and 0 differ and NaN equals itself.
+bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+bool SameBits(const std::optional<double>& a, const std::optional<double>& b) {
+    return a.has_value() == b.has_value() && (!a || SameBits(*a, *b));
+}
+
+// Every field, the display's text and value included.
+bool SameState(const FormState& a, const FormState& b) {
+    return a.Display == b.Display.view() &&
+           SameBits(TextToNumber(a.Display), TextToNumber(b.Display)) &&
+           SameBits(a.AddOperand, b.AddOperand) && SameBits(a.SubOperand, b.SubOperand) &&
+           SameBits(a.MulOperand, b.MulOperand) && SameBits(a.DivOperand, b.DivOperand) &&
+           SameBits(a.LastEntry, b.LastEntry) && a.FlashCount == b.FlashCount &&
+           a.Timer1Enabled == b.Timer1Enabled && a.Timer2Enabled == b.Timer2Enabled &&
+           a.Timer3Enabled == b.Timer3Enabled && a.BackColor == b.BackColor;
+}
+
+// Positions are kept on a grid of 1/16 twip and within +-900,000 twips
+// (60,000 pixels): a float holds every such position and every position 100
+// twips away from it exactly, so a shake right and back is exact arithmetic
+// and any difference is the program's.
+constexpr float kGrid = 16;
+constexpr float kFarthest = 900'000;
+
+float Clamped(float twips) { return std::clamp(twips, -kFarthest, kFarthest); }
+
+// The window, only a position. Like a real window it may stand on whole
+// pixels, where every move rounds; or, like the tests' FakeFrame, anywhere.
+class Frame : public WindowFrame {
+  public:
+    explicit Frame(bool wholePixels) : wholePixels_(wholePixels) { Drag(1500, 900); }
+
+    float Left() const override { return left_; }
+    float Top() const override { return top_; }
+    void Move(float left, float top) override {
+        left_ = Placed(left);
+        top_ = Placed(top);
+    }
+    // A drag by the user.
+    void Drag(float left, float top) { Move(Clamped(left), Clamped(top)); }
+
+  private:
+    float Placed(float twips) const {
+        return wholePixels_ ? PixelsToTwips(TwipsToPixels(twips)) : twips;
+    }
+
+    bool wholePixels_;
+    float left_ = 0, top_ = 0;
+};
+
+// Recognises, one character at a time, every text the display may hold:
+//   head tail
+// where the head is a number text  -?D+(\.D+)?(E[+-]D+)?  (what NumberToText
+// writes, possibly lengthened by digit keys), the missile "<ICBM" or the blast
+// text (beat B shows it with one ideographic space after), and the tail is any
+// mix of ideographic spaces (flight ticks) and digits (digit keys pressed
+// during the flight). Nothing else may show: no "inf", no "nan", no empty text.
+class DisplayGrammar {
+  public:
+    void Feed(char32_t c) {
+        const bool digit = c >= U'0' && c <= U'9';
+        const bool space = c == TrailSpace;
+        ++fed_;
+        switch (state_) {
+            case State::Start:
+                if (c == U'-') {
+                    state_ = State::Sign;
+                } else if (digit) {
+                    state_ = State::Int;
+                } else if (c == MissileText[0]) {
+                    StartWord(MissileText);
+                } else if (c == BlastTextA[0]) {
+                    StartWord(BlastTextA);
+                } else {
+                    state_ = State::Invalid;
+                }
+                return;
+            case State::Sign:
+                state_ = digit ? State::Int : State::Invalid;
+                return;
+            case State::Int:
+            case State::Frac:
+            case State::Exp:
+                if (digit) {
+                    return;
+                }
+                if (c == U'.' && state_ == State::Int) {
+                    state_ = State::Dot;
+                } else if (c == U'E' && state_ != State::Exp) {
+                    state_ = State::ExpMark;
+                } else if (space) {
+                    numberLength_ = fed_ - 1;
+                    state_ = State::NumberTrail;
+                } else {
+                    state_ = State::Invalid;
+                }
+                return;
+            case State::Dot:
+                state_ = digit ? State::Frac : State::Invalid;
+                return;
+            case State::ExpMark:
+                state_ = c == U'+' || c == U'-' ? State::ExpSign : State::Invalid;
+                return;
+            case State::ExpSign:
+                state_ = digit ? State::Exp : State::Invalid;
+                return;
+            case State::Word:
+                if (c != word_[matched_]) {
+                    state_ = State::Invalid;
+                } else if (++matched_ == word_.size()) {
+                    state_ = State::Tail;
+                }
+                return;
+            case State::NumberTrail:
+                state_ = space ? State::NumberTrail : digit ? State::Tail : State::Invalid;
+                return;
+            case State::Tail:
+                state_ = space || digit ? State::Tail : State::Invalid;
+                return;
+            case State::Invalid:
+                return;
+        }
+    }
+
+    bool Valid() const { return IsNumberText() || state_ == State::Tail; }
+    // A number, possibly followed by ideographic spaces: the only texts that
+    // may read as a number.
+    bool IsNumberText() const {
+        return state_ == State::Int || state_ == State::Frac || state_ == State::Exp ||
+               state_ == State::NumberTrail;
+    }
+    // The length of the number at the start of a number text.
+    std::size_t NumberLength() const { return state_ == State::NumberTrail ? numberLength_ : fed_; }
+
+  private:
+    enum class State : std::uint8_t {
+        Start,
+        Sign,
+        Int,
+        Dot,
+        Frac,
+        ExpMark,
+        ExpSign,
+        Exp,
+        Word,  // inside the missile or the blast text
+        NumberTrail,
+        Tail,
+        Invalid
+    };
+
+    void StartWord(std::u32string_view word) {
+        state_ = State::Word;
+        word_ = word;
+        matched_ = 1;
+    }
+
+    State state_ = State::Start;
+    std::u32string_view word_;
+    std::size_t matched_ = 0;
+    std::size_t fed_ = 0;
+    std::size_t numberLength_ = 0;
+};
+
+// Checks the display against the grammar. A display mostly grows by a
+// character at the end, so the text already checked is kept and only what was
+// added is fed; a long flight then costs a comparison per step, not a parse.
+class DisplayChecker {
+  public:
+    const DisplayGrammar& Check(std::u32string_view text) {
+        if (text.size() < checked_.size() || text.substr(0, checked_.size()) != checked_) {
+            checked_.clear();
+            grammar_ = DisplayGrammar{};
+        }
+        for (const char32_t c : text.substr(checked_.size())) {
+            grammar_.Feed(c);
+        }
+        checked_.append(text.substr(checked_.size()));
+        fuzz::Check(grammar_.Valid(), "the display holds a text the program never shows");
+        return grammar_;
+    }
+
+  private:
+    std::u32string checked_;
+    DisplayGrammar grammar_;
+};
+
+// The conversion is checked against the standard library's reading of the same
+// text up to this length: past 800 significant digits the engine cuts the
+// mantissa, so the bound lets the cut be compared too.
+constexpr std::size_t kReferenceLength = 2000;
+// The display's own (incremental) reading is compared with a reading of its
+// text from scratch up to this length.
+constexpr std::size_t kRereadLength = 400;
+
+std::optional<double> ReferenceValue(std::u32string_view number) {
+    std::string ascii(number.begin(), number.end());  // only ASCII after the grammar check
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc{} || end != ascii.data() + ascii.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+class Run {
+  public:
+    explicit Run(bool wholePixels) : frame_(wholePixels) { Form_Load(state_); }
+
+    void Key(std::uint8_t key) {
+        const FormState before = state_;
+        const KeyResult result = Press(key);
+        if (result == KeyResult::Refused) {
+            Check(SameState(before, state_), "a refused key changed the state");
+        }
+        if (result == KeyResult::Locked) {
+            Check(SameState(before, state_), "a locked key changed the state");
+        }
+    }
+
+    void Tick(int timer) {
+        if (timer == 1 && state_.Timer1Enabled) {
+            Timer1_Timer(state_);
+        } else if (timer == 2 && state_.Timer2Enabled) {
+            beatOrigin_ = {frame_.Left(), frame_.Top()};
+            Timer2_Timer(state_, frame_);
+            blasted_ = true;
+        } else if (timer == 3 && state_.Timer3Enabled) {
+            Timer3_Timer(state_, frame_);
+            blasted_ = true;
+            if (beatOrigin_) {
+                Check(frame_.Left() == beatOrigin_->left && frame_.Top() == beatOrigin_->top,
+                      "beat B did not bring the window back to where beat A found it");
+            }
+            beatOrigin_.reset();
+        }
+    }
+
+    void DragBy(int dxPixels, int dyPixels) {
+        DragTo(frame_.Left() + PixelsToTwips(dxPixels), frame_.Top() + PixelsToTwips(dyPixels));
+    }
+    void DragTo(float left, float top) {
+        frame_.Drag(left, top);
+        beatOrigin_.reset();
+    }
+
+    void CheckInvariants() {
+        const FormState& s = state_;
+        const int pending =
+            (s.AddOperand != 0) + (s.SubOperand != 0) + (s.MulOperand != 0) + (s.DivOperand != 0);
+        Check(pending <= 1, "more than one operation is pending");
+        for (const double value :
+             {s.AddOperand, s.SubOperand, s.MulOperand, s.DivOperand, s.LastEntry}) {
+            Check(std::isfinite(value), "an operand is not a finite number");
+        }
+        Check(s.FlashCount >= 0 && s.FlashCount <= 4, "the colour flashed more than four times");
+        Check(!blasted_ || BlastLocked(s), "the keys came free after the blast started");
+        if (blasted_) {
+            Check(s.Display == BlastTextA || s.Display == BlastTextB,
+                  "the blast shows something else than its text");
+        }
+
+        const std::u32string_view text = s.Display.view();
+        const DisplayGrammar& grammar = display_.Check(text);
+        const std::optional<double> value = TextToNumber(s.Display);
+        Check(!value || std::isfinite(*value), "the display reads as no finite number");
+        if (!grammar.IsNumberText()) {
+            Check(!value.has_value(), "a text that is no number reads as one");
+        } else if (text.size() <= kReferenceLength) {
+            Check(SameBits(value, ReferenceValue(text.substr(0, grammar.NumberLength()))),
+                  "the display reads otherwise than the standard library reads it");
+        }
+        if (text.size() <= kRereadLength) {
+            Check(SameBits(value, TextToNumber(text)),
+                  "the display's incremental reading differs from reading its text afresh");
+        }
+    }
+
+  private:
+    struct Position {
+        float left, top;
+    };
+
+    KeyResult Press(std::uint8_t key) {
+        using Handler = KeyResult (*)(FormState&);
+        static constexpr Handler kKeys[] = {
+            Command1_Click,
+            Command2_Click,
+            Command3_Click,
+            Command4_Click,
+            Command5_Click,
+            Command6_Click,
+            Command7_Click,
+            Command8_Click,
+            Command9_Click,
+            Command10_Click,
+            Command11_Click,
+            Command12_Click,
+            Command13_Click,
+            Command14_Click,
+            Command15_Click,
+            Command16_Click,
+            Command17_Click,
+        };
+        return kKeys[key](state_);
+    }
+
+    FormState state_;
+    Frame frame_;
+    DisplayChecker display_;
+    std::optional<Position> beatOrigin_;  // where beat A found the window, until a drag
+    bool blasted_ = false;                // a blast tick has run
+};
+
+class Input {
+  public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool AtEnd() const { return pos_ >= size_; }
+    std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    int SignedByte() { return static_cast<std::int8_t>(Byte()); }
+    std::int32_t Signed24() {
+        std::uint32_t raw = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            raw |= static_cast<std::uint32_t>(Byte()) << shift;
+        }
+        return static_cast<std::int32_t>(raw << 8) >> 8;  // sign-extends bit 23
+    }
+
+  private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+constexpr std::uint8_t kKeyCount = 17;
+enum Op : std::uint8_t {
+    kTick1 = kKeyCount,
+    kTick2,
+    kTick3,
+    kDragByPixels,
+    kDragToTwips,
+    kRepeat,
+    kOpCount
+};
+
+struct Step {
+    std::uint8_t op;
+    int dx = 0, dy = 0;  // kDragByPixels
+    float x = 0, y = 0;  // kDragToTwips
+};
+
+Step ReadStep(Input& in) {
+    Step step{static_cast<std::uint8_t>(in.Byte() % kOpCount)};
+    if (step.op == kDragByPixels) {
+        step.dx = in.SignedByte();
+        step.dy = in.SignedByte();
+    } else if (step.op == kDragToTwips) {
+        step.x = static_cast<float>(in.Signed24()) / kGrid;
+        step.y = static_cast<float>(in.Signed24()) / kGrid;
+    }
+    return step;
+}
+
+void RunStep(Run& run, const Step& step) {
+    if (step.op < kKeyCount) {
+        run.Key(step.op);
+    } else if (step.op <= kTick3) {
+        run.Tick(step.op - kTick1 + 1);
+    } else if (step.op == kDragByPixels) {
+        run.DragBy(step.dx, step.dy);
+    } else if (step.op == kDragToTwips) {
+        run.DragTo(step.x, step.y);
+    }
+    run.CheckInvariants();
+}
+
+}  // namespace
+}  // namespace plomvar::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace plomvar::fuzz;
+    Input in(data, size);
+    Run run((in.Byte() & 1) != 0);
+    run.CheckInvariants();
+    while (!in.AtEnd()) {
+        int times = 1;
+        Step step = ReadStep(in);
+        if (step.op == kRepeat) {
+            times = in.Byte() % 64 + 1;
+            step = ReadStep(in);
+        }
+        for (int i = 0; i < times; ++i) {
+            RunStep(run, step);
+        }
+    }
+    return 0;
+}
