@@ -1,60 +1,21 @@
 #pragma once
 
-// What the window benchmarks share: clocks, figures, and the real window
-// driven the way a user drives it, by clicking its buttons.
-
-#include <sys/resource.h>
+// What the window benchmarks share: the real window, driven the way a user
+// drives it, by clicking its buttons, and its event loop left to run.
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "figures.h"
 #include "window/form1.h"
 
 namespace plomvar::bench {
-
-// CPU time of this process so far, user and system, in seconds.
-inline double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// VmRSS of a process in KiB, or -1 when it cannot be read.
-inline long ResidentKiB(long pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
-inline double Median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-inline double Worst(const std::vector<double>& values) {
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
 
 // Runs the application's event loop for a while, as the program itself would:
 // timers fire when they are due, not on a polling grid.
@@ -109,7 +70,5 @@ inline void Dispose(std::unique_ptr<Form1>& form) {
     form.reset();
     QCoreApplication::processEvents();
 }
-
-inline const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
 }  // namespace plomvar::bench

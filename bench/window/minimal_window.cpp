@@ -1,0 +1,22 @@
+// The yardstick for the calculator's start-up: a plain Qt window of the same
+// size with one label and 17 push buttons, and nothing else.
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle("Minimal");
+    window.setFixedSize(137, 153);
+    auto* label = new QLabel("0", &window);
+    label->setGeometry(7, 8, 122, 16);
+    for (int i = 0; i < 17; ++i) {
+        auto* button = new QPushButton(QString::number(i), &window);
+        button->setGeometry(8 + (i % 4) * 32, 32 + (i / 4) * 24, 25, 17);
+    }
+    window.show();
+    return QApplication::exec();
+}
