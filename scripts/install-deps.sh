@@ -14,7 +14,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                # validators for the desktop files, the Windows resource compiler and
                # its headers, and what CPack needs to work out the package's dependencies
                desktop-file-utils appstream binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-               dpkg-dev file)
+               dpkg-dev file
+               # xcb headers for the start-up benchmark, which watches the X server
+               libxcb1-dev)
 # The tests read and write numbers under each of these as the process locale.
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
 
