@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/keys.h"
 #include "engine/number_text.h"
 #include "launch/launch.h"
@@ -217,6 +219,9 @@ std::string Length(std::int64_t length) {
 // Google Benchmark's console table, then the summary.
 class SideBySide : public benchmark::ConsoleReporter {
   public:
+    // Colours only on a terminal, as Google Benchmark's own reporter does.
+    SideBySide() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         // Each repetition's run, and the median of them when there are several.
