@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,59 +24,60 @@
 namespace plomvar::bench {
 namespace {
 
-FormState Loaded() {
+using Step = void (*)(FormState&);
+
+// The displays below are all reached by keys and ticks, as a user would reach
+// them: `steps` once, then `grow` until the display has `length` characters.
+FormState Reached(std::initializer_list<Step> steps, Step grow, std::size_t length) {
     FormState s;
     Form_Load(s);
+    for (const Step step : steps) {
+        step(s);
+    }
+    while (s.Display.size() < length) {
+        grow(s);
+    }
     return s;
 }
 
-void PressDigits(FormState& s, std::size_t length) {
-    static constexpr char32_t kDigits[] = U"1234567890";
-    for (std::size_t i = 0; s.Display.size() < length; ++i) {
-        PressDigit(s, kDigits[i % 10]);
-    }
+void Tick(FormState& s) { Timer1_Timer(s); }
+template <KeyResult (*key)(FormState&)>
+void Press(FormState& s) {
+    key(s);
 }
-
-// The displays below are all reached by keys and ticks, as a user would reach them.
+void TypeNextDigit(FormState& s) {
+    static constexpr char32_t kDigits[] = U"1234567890";
+    PressDigit(s, kDigits[s.Display.size() % 10]);
+}
 
 // Digits typed one after another; beyond a double from 309 digits on.
-FormState DigitString(std::size_t length) {
-    FormState s = Loaded();
-    PressDigits(s, length);
-    return s;
-}
+FormState DigitString(std::size_t length) { return Reached({}, TypeNextDigit, length); }
 
 // "7 + ICBM, a tick, 1 2 =" shows 19 while the flight timer still runs, which
 // then pushes the number left for ever: a flight that cannot end, nothing
 // pending, a display that reads as 19.
 FormState FlightTrail(std::size_t length) {
-    FormState s = Loaded();
-    Command7_Click(s);
-    Command12_Click(s);
-    Command17_Click(s);
-    Timer1_Timer(s);
-    Command1_Click(s);
-    Command2_Click(s);
-    Command13_Click(s);
-    while (s.Display.size() < length) {
-        Timer1_Timer(s);
-    }
-    return s;
+    return Reached({Press<Command7_Click>,
+                    Press<Command12_Click>,
+                    Press<Command17_Click>,
+                    Tick,
+                    Press<Command1_Click>,
+                    Press<Command2_Click>,
+                    Press<Command13_Click>},
+                   Tick,
+                   length);
 }
 
 // "1 / 4 =" then digits typed on the result: a long fraction that stays
 // within a double, so reading it takes in every significant digit the
 // conversion looks at.
 FormState LongFraction(std::size_t length) {
-    FormState s = Loaded();
-    Command1_Click(s);
-    Command16_Click(s);
-    Command4_Click(s);
-    Command13_Click(s);
-    while (s.Display.size() < length) {
-        Command3_Click(s);
-    }
-    return s;
+    return Reached({Press<Command1_Click>,
+                    Press<Command16_Click>,
+                    Press<Command4_Click>,
+                    Press<Command13_Click>},
+                   Press<Command3_Click>,
+                   length);
 }
 
 const char* Outcome(KeyResult result) {
