@@ -38,6 +38,7 @@ double FlightCpuPerSecond(std::size_t length) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    UseX11();
     QApplication app(argc, argv);
     std::vector<double> shortRuns, longRuns;
     for (int round = 0; round < kRounds; ++round) {

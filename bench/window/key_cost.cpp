@@ -118,6 +118,7 @@ Sample Measure(const Operation& op, bool longDisplay) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    UseX11();
     QApplication app(argc, argv);
     std::printf("Key press and flight tick in the window, painting included, median of %d rounds"
                 " of %d:\n",

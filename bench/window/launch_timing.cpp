@@ -70,6 +70,7 @@ bool Near(double value, double target) { return std::abs(value - target) <= targ
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    UseX11();
     QApplication app(argc, argv);
     std::vector<double> flights;
     std::vector<double> intervals;

@@ -4,9 +4,9 @@
 //
 // "Mapped" is the X server's MapNotify for a top-level window whose
 // _NET_WM_PID is the launched process: watched on the root window, so it is
-// the server's own account, not the program's. With no window manager (as on
-// the private Xvfb that bench.sh uses) top-level windows are the root's
-// children; a reparenting window manager would map its frame instead.
+// the server's own account, not the program's. A reparenting window manager
+// maps its frame around the window last, so a mapped frame holding the
+// window counts too.
 
 #include <signal.h>
 #include <spawn.h>
@@ -60,7 +60,7 @@ public:
             bool found = false;
             if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                found = map->override_redirect == 0 && PidOf(map->window) == pid;
+                found = map->override_redirect == 0 && Holds(map->window, pid);
             }
             std::free(event);
             if (found) {
@@ -71,6 +71,23 @@ public:
     }
 
 private:
+    bool Holds(xcb_window_t window, pid_t pid) {
+        if (PidOf(window) == pid) {
+            return true;
+        }
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+        bool held = false;
+        if (tree != nullptr) {
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree) && !held; ++i) {
+                held = PidOf(children[i]) == pid;
+            }
+        }
+        std::free(tree);
+        return held;
+    }
+
     std::optional<pid_t> PidOf(xcb_window_t window) {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection_,

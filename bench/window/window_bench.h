@@ -17,6 +17,10 @@
 
 namespace plomvar::bench {
 
+// Call before making the QApplication: the program runs through X even from a
+// Wayland desktop, so it is measured there.
+inline void UseX11() { qputenv("QT_QPA_PLATFORM", "xcb"); }
+
 // Runs the application's event loop for a while, as the program itself would:
 // timers fire when they are due, not on a polling grid.
 inline void RunEventLoop(int ms) {
