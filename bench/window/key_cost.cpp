@@ -138,5 +138,14 @@ int main(int argc, char* argv[]) {
         std::printf("  %-12s %14.1f %14.1f %7.2fx %12.2f\n", op.name, Median(shortUs),
                     Median(longUs), Median(longUs) / Median(shortUs), Median(paints));
     }
+    // Part of every refused key above: on its own it tells the refusal apart
+    // from anything that grows with the display.
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kOpsPerRound; ++i) {
+        QApplication::beep();
+    }
+    std::printf("  the beep of a refused key alone: %.1f us\n",
+                static_cast<double>(clock.nsecsElapsed()) / 1e3 / kOpsPerRound);
     return 0;
 }
