@@ -39,18 +39,27 @@ TEST_P(NumberToTextCase, WritesTheGeneralFormatAndReadsBack) {
     EXPECT_EQ(*back, Reference(text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NumberToTextCase,
-    ::testing::Values(Written{0, "0"}, Written{-0.0, "0"}, Written{8, "8"}, Written{-5, "-5"},
-                      Written{123456789012345.0, "123456789012345"},
-                      Written{999999999999999.0, "999999999999999"}, Written{1e15, "1E+15"},
-                      Written{2e15, "2E+15"}, Written{9999999999999999.0, "1E+16"},
-                      Written{1e-5, "1E-05"}, Written{1.0 / 3, "0.333333333333333"},
-                      Written{-2.0 / 3, "-0.666666666666667"}, Written{3.5, "3.5"},
-                      Written{0.1 + 0.2, "0.3"}, Written{0.0001, "0.0001"},
-                      Written{1e100, "1E+100"}, Written{-2.5e-7, "-2.5E-07"},
-                      Written{4.9e-324, "4.94065645841247E-324"},
-                      Written{1.7e308, "1.7E+308"}));
+INSTANTIATE_TEST_SUITE_P(Table,
+                         NumberToTextCase,
+                         ::testing::Values(Written{0, "0"},
+                                           Written{-0.0, "0"},
+                                           Written{8, "8"},
+                                           Written{-5, "-5"},
+                                           Written{123456789012345.0, "123456789012345"},
+                                           Written{999999999999999.0, "999999999999999"},
+                                           Written{1e15, "1E+15"},
+                                           Written{2e15, "2E+15"},
+                                           Written{9999999999999999.0, "1E+16"},
+                                           Written{1e-5, "1E-05"},
+                                           Written{1.0 / 3, "0.333333333333333"},
+                                           Written{-2.0 / 3, "-0.666666666666667"},
+                                           Written{3.5, "3.5"},
+                                           Written{0.1 + 0.2, "0.3"},
+                                           Written{0.0001, "0.0001"},
+                                           Written{1e100, "1E+100"},
+                                           Written{-2.5e-7, "-2.5E-07"},
+                                           Written{4.9e-324, "4.94065645841247E-324"},
+                                           Written{1.7e308, "1.7E+308"}));
 
 struct Read {
     std::u32string text;
@@ -75,28 +84,55 @@ TEST_P(TextToNumberCase, ReadsNumbersAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Numbers, TextToNumberCase,
-    ::testing::Values(Read{U"0", 0.0}, Read{U"7", 7.0}, Read{U"123", 123.0}, Read{U"-5", -5.0},
-                      Read{U"3.5", 3.5}, Read{U"0.125", 0.125}, Read{U"1E+15", 1e15},
-                      Read{U"1E+155", 1e155}, Read{U"1E-05", 1e-5}, Read{U"1E-055", 1e-55},
-                      Read{U"1.5e3", 1500.0}, Read{U"2E5", 2e5}, Read{U"007", 7.0},
+    Numbers,
+    TextToNumberCase,
+    ::testing::Values(Read{U"0", 0.0},
+                      Read{U"7", 7.0},
+                      Read{U"123", 123.0},
+                      Read{U"-5", -5.0},
+                      Read{U"3.5", 3.5},
+                      Read{U"0.125", 0.125},
+                      Read{U"1E+15", 1e15},
+                      Read{U"1E+155", 1e155},
+                      Read{U"1E-05", 1e-5},
+                      Read{U"1E-055", 1e-55},
+                      Read{U"1.5e3", 1500.0},
+                      Read{U"2E5", 2e5},
+                      Read{U"007", 7.0},
                       Read{U"4.94065645841247E-324", 4.9e-324},
                       // A number the flight pushed left still reads as that number.
-                      Read{U"12\u3000\u3000\u3000", 12.0}, Read{U"0\u3000", 0.0},
+                      Read{U"12\u3000\u3000\u3000", 12.0},
+                      Read{U"0\u3000", 0.0},
                       Read{U"-0.5\u3000", -0.5}));
 
 INSTANTIATE_TEST_SUITE_P(
-    NotNumbers, TextToNumberCase,
-    ::testing::Values(Read{U"", {}}, Read{U"<ICBM", {}},
+    NotNumbers,
+    TextToNumberCase,
+    ::testing::Values(Read{U"", {}},
+                      Read{U"<ICBM", {}},
                       Read{U"<ICBM\u3000\u3000", {}},
                       Read{U"\u30C9\u30AB\u30FC\u30FC\u30FC\u30FC\u30FC\u30F3\uFF01", {}},
-                      Read{U"\u3000", {}}, Read{U"\u300012", {}}, Read{U"1\u30002", {}},
-                      Read{U"12\u3000\u30003", {}}, Read{U"1 2", {}}, Read{U" 12", {}},
-                      Read{U"-", {}}, Read{U".5", {}}, Read{U"5.", {}}, Read{U"1E", {}},
-                      Read{U"1E+", {}}, Read{U"+5", {}}, Read{U"--5", {}}, Read{U"1.2.3", {}},
-                      Read{U"inf", {}}, Read{U"nan", {}}, Read{U"1E+309", {}},
-                      Read{U"1.79769313486232E+308", {}}, Read{U"1E-400", {}},
-                      Read{U"1E+3089", {}}, Read{U"1E+99999999999999999999", {}},
+                      Read{U"\u3000", {}},
+                      Read{U"\u300012", {}},
+                      Read{U"1\u30002", {}},
+                      Read{U"12\u3000\u30003", {}},
+                      Read{U"1 2", {}},
+                      Read{U" 12", {}},
+                      Read{U"-", {}},
+                      Read{U".5", {}},
+                      Read{U"5.", {}},
+                      Read{U"1E", {}},
+                      Read{U"1E+", {}},
+                      Read{U"+5", {}},
+                      Read{U"--5", {}},
+                      Read{U"1.2.3", {}},
+                      Read{U"inf", {}},
+                      Read{U"nan", {}},
+                      Read{U"1E+309", {}},
+                      Read{U"1.79769313486232E+308", {}},
+                      Read{U"1E-400", {}},
+                      Read{U"1E+3089", {}},
+                      Read{U"1E+99999999999999999999", {}},
                       Read{U"\uFF11", {}}));
 
 TEST(TextToNumber, LongDigitStringsReadExactlyUntilTheyLeaveTheRange) {
@@ -123,7 +159,8 @@ TEST(TextToNumber, LongFractionsRoundCorrectlyPastTheDigitsThatMatter) {
     const std::string zeros(2000, '0');
     EXPECT_EQ(TextToNumber(Wide(halfway + zeros)), 1.0);
     EXPECT_EQ(TextToNumber(Wide(halfway + zeros + "1")), std::nextafter(1.0, 2.0));
-    EXPECT_EQ(TextToNumber(Wide(halfway + zeros + "1") + U"\u3000\u3000"), std::nextafter(1.0, 2.0));
+    EXPECT_EQ(TextToNumber(Wide(halfway + zeros + "1") + U"\u3000\u3000"),
+              std::nextafter(1.0, 2.0));
 
     const std::string third = "0." + std::string(5000, '3');
     EXPECT_EQ(TextToNumber(Wide(third)), 1.0 / 3);

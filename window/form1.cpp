@@ -108,7 +108,8 @@ void Form1::afterKey(KeyResult result) {
 }
 
 void Form1::showState() {
-    display_->refresh();
+    // Timers first: the next blast beat is timed from here, so the work below
+    // must not stretch the beat.
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         QTimer* timer = timers_[i];
         const bool enabled = state_.*kTimerSpecs[i].enabled;
@@ -119,6 +120,7 @@ void Form1::showState() {
             timer->stop();
         }
     }
+    display_->refresh();
     if (state_.BackColor != shownColour_) {
         QPalette colour = palette();
         colour.setColor(QPalette::Window, ToQColor(state_.BackColor));
