@@ -20,6 +20,29 @@ constexpr std::size_t kMaxDigits = 800;
 // the negative of it everything underflows; the parse decides in between.
 constexpr std::int64_t kExponentLimit = 400;
 
+// Enough digits to tell most numbers' double apart (a double needs 17).
+constexpr std::size_t kFastDigits = 19;
+
+// Reads "[-]<digits>E<exponent>", a whole number of digits times a power of ten.
+std::optional<double> Scaled(bool negative, std::string_view digits, std::int64_t exponent) {
+    std::array<char, kMaxDigits + 32> buffer;  // written before it is read
+    std::size_t out = 0;
+    if (negative) {
+        buffer[out++] = '-';
+    }
+    for (const char d : digits) {
+        buffer[out++] = d;
+    }
+    buffer[out++] = 'E';
+    const auto end = std::to_chars(&buffer[out], buffer.data() + buffer.size(), exponent).ptr;
+    double result = 0;
+    const auto [ptr, ec] = std::from_chars(buffer.data(), end, result);
+    if (ec != std::errc{} || ptr != end) {
+        return std::nullopt;
+    }
+    return result;
+}
+
 }  // namespace
 
 void NumberShape::feedMantissaDigit(char32_t c) {
@@ -111,36 +134,43 @@ std::optional<double> NumberShape::value(std::u32string_view text) const {
         return std::nullopt;
     }
 
-    // Rewrite the significant digits as one whole number with an exponent,
-    // which says the same number in a few hundred characters at most.
     const std::size_t signLength = negative_ ? 1 : 0;
     const auto digitAt = [&](std::size_t index) {
         const std::size_t skipPoint = index < intDigits_ ? 0 : 1;
         return static_cast<char>(text[signLength + index + skipPoint]);
     };
-    std::array<char, kMaxDigits + 32> buffer{};
-    std::size_t out = 0;
-    if (negative_) {
-        buffer[out++] = '-';
+
+    // A long mantissa lies between its first 19 digits and those plus one unit
+    // in the last place; when both ends round to the same double, so does
+    // everything between them, and the rest of the digits need not be read.
+    if (lastSignificant_ - firstSignificant_ >= kFastDigits) {
+        std::uint64_t head = 0;
+        for (std::size_t i = firstSignificant_; i < firstSignificant_ + kFastDigits; ++i) {
+            head = head * 10 + static_cast<std::uint64_t>(digitAt(i) - '0');
+        }
+        const std::int64_t scale = leading - static_cast<std::int64_t>(kFastDigits - 1);
+        char low[24], high[24];
+        const auto lowEnd = std::to_chars(low, low + sizeof low, head).ptr;
+        const auto highEnd = std::to_chars(high, high + sizeof high, head + 1).ptr;
+        const auto lower = Scaled(negative_, {low, lowEnd}, scale);
+        const auto upper = Scaled(negative_, {high, highEnd}, scale);
+        if (lower && upper && *lower == *upper) {
+            return lower;
+        }
     }
+
+    // Otherwise all the significant digits, up to the most that can matter.
+    std::array<char, kMaxDigits + 1> digits{};
+    std::size_t count = 0;
     const std::size_t last = std::min(lastSignificant_, firstSignificant_ + kMaxDigits - 1);
     for (std::size_t i = firstSignificant_; i <= last; ++i) {
-        buffer[out++] = digitAt(i);
+        digits[count++] = digitAt(i);
     }
     if (last < lastSignificant_) {
-        buffer[out++] = '1';  // stands for the nonzero digits that were cut off
+        digits[count++] = '1';  // stands for the nonzero digits that were cut off
     }
-    const auto digits = static_cast<std::int64_t>(out - signLength);
-    buffer[out++] = 'E';
-    const auto end =
-        std::to_chars(&buffer[out], buffer.data() + buffer.size(), leading - (digits - 1)).ptr;
-
-    double result = 0;
-    const auto [ptr, ec] = std::from_chars(buffer.data(), end, result);
-    if (ec != std::errc{} || ptr != end) {
-        return std::nullopt;
-    }
-    return result;
+    return Scaled(
+        negative_, {digits.data(), count}, leading - static_cast<std::int64_t>(count - 1));
 }
 
 }  // namespace plomvar

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "engine/number_text.h"
@@ -166,6 +167,33 @@ TEST(TextToNumber, LongFractionsRoundCorrectlyPastTheDigitsThatMatter) {
     EXPECT_EQ(TextToNumber(Wide(third)), 1.0 / 3);
     EXPECT_FALSE(TextToNumber(Wide("0." + zeros + "5")).has_value());  // underflows
     EXPECT_EQ(TextToNumber(Wide("0.000" + zeros.substr(0, 300) + "5")), Reference("5E-304"));
+}
+
+TEST(TextToNumber, LongNumbersReadAsTheWholeTextSays) {
+    // Random mantissas of up to a thousand digits, some of them just beside a
+    // halfway point between two doubles, against reading the whole text at once.
+    std::mt19937_64 random(20261212);
+    const std::string halfway = "100000000000000011102230246251565404236316680908203125";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = round % 3 == 0 ? halfway : std::to_string(random() % 9 + 1);
+        const auto length = static_cast<std::size_t>(random() % 1000);
+        const char filler = "0123456789"[random() % 10];
+        for (std::size_t i = 0; i < length; ++i) {
+            text += random() % 4 == 0 ? static_cast<char>('0' + random() % 10) : filler;
+        }
+        const auto point = 1 + static_cast<std::size_t>(random() % text.size());
+        if (point < text.size()) {
+            text.insert(point, ".");
+        }
+        text += "E" + std::to_string(static_cast<int>(random() % 700) - 350);
+        const auto got = TextToNumber(Wide(text));
+        double expected = 0;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(got.has_value(), ec == std::errc{}) << text;
+        if (got) {
+            ASSERT_EQ(*got, expected) << text;
+        }
+    }
 }
 
 TEST(TextToNumber, DoesNotFollowTheProcessLocale) {
