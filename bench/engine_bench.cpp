@@ -146,18 +146,28 @@ void FlightTick(benchmark::State& state, FormState (*display)(std::size_t)) {
     });
 }
 
-// An operator key with nothing pending reads the display and leaves it as it
-// is; only LastEntry and its own operand change (or nothing, when refused),
-// and two stores put them back. The same at every length, so the ratio is honest.
-void OperatorKey(benchmark::State& state, FormState (*display)(std::size_t)) {
-    FormState s = display(static_cast<std::size_t>(state.range(0)));
+// A key that reads the display and leaves it as it is can be pressed again
+// and again on one state. Says whether `key` does so on `s` (and labels the
+// benchmark with what became of the key), or skips the benchmark.
+bool LeavesTheDisplay(benchmark::State& state, const FormState& s, KeyResult (*key)(FormState&)) {
     FormState trial = s;
-    const KeyResult result = Command12_Click(trial);
+    const KeyResult result = key(trial);
     if (!(trial.Display == s.Display.view()) || result == KeyResult::Locked) {
-        state.SkipWithError("the operator key does not leave this display as it is");
-        return;
+        state.SkipWithError("the key does not leave this display as it is");
+        return false;
     }
     state.SetLabel(Outcome(result));
+    return true;
+}
+
+// An operator key with nothing pending changes only LastEntry and its own
+// operand (or nothing, when refused), and two stores put them back: the same
+// at every length, so the ratio stays honest.
+void OperatorKey(benchmark::State& state, FormState (*display)(std::size_t)) {
+    FormState s = display(static_cast<std::size_t>(state.range(0)));
+    if (!LeavesTheDisplay(state, s, Command12_Click)) {
+        return;
+    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(Command12_Click(s));
         s.AddOperand = 0;
@@ -165,17 +175,12 @@ void OperatorKey(benchmark::State& state, FormState (*display)(std::size_t)) {
     }
 }
 
-// "=" with nothing pending reads the display and changes nothing (nor does a
-// refused "="), so it can simply be pressed again.
+// "=" with nothing pending changes nothing (nor does a refused "=").
 void EqualsKey(benchmark::State& state, FormState (*display)(std::size_t)) {
     FormState s = display(static_cast<std::size_t>(state.range(0)));
-    FormState trial = s;
-    const KeyResult result = Command13_Click(trial);
-    if (!(trial.Display == s.Display.view()) || result == KeyResult::Locked) {
-        state.SkipWithError("\"=\" does not leave this display as it is");
+    if (!LeavesTheDisplay(state, s, Command13_Click)) {
         return;
     }
-    state.SetLabel(Outcome(result));
     for (auto _ : state) {
         benchmark::DoNotOptimize(Command13_Click(s));
     }
