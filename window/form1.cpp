@@ -27,6 +27,9 @@ QColor ToQColor(Colour c) {  // 0x00BBGGRR
                   static_cast<int>((c >> 16) & 0xFF));
 }
 
+static_assert(std::size(kKeySpecs) == 17 && std::size(kTimerSpecs) == 3,
+              "one control for every key and timer of the form");
+
 // How long a key typed on the keyboard shows its button pressed.
 constexpr int kPressShownMs = 100;
 
