@@ -120,6 +120,33 @@ bool NumberShape::accepting() const {
            state_ == State::Trail;
 }
 
+char NumberShape::digitAt(std::u32string_view text, std::size_t index) const {
+    const std::size_t sign = negative_ ? 1 : 0;
+    const std::size_t point = index < intDigits_ ? 0 : 1;
+    return static_cast<char>(text[sign + index + point]);
+}
+
+// A long mantissa lies between its first 19 digits and those plus one unit in
+// the last place; when both ends round to the same double, so does everything
+// between them, and the rest of the digits need not be read.
+std::optional<double> NumberShape::settleHead(std::u32string_view text,
+                                              std::int64_t leading) const {
+    std::uint64_t head = 0;
+    for (std::size_t i = firstSignificant_; i < firstSignificant_ + kFastDigits; ++i) {
+        head = head * 10 + static_cast<std::uint64_t>(digitAt(text, i) - '0');
+    }
+    const std::int64_t scale = leading - static_cast<std::int64_t>(kFastDigits - 1);
+    char low[24], high[24];
+    const auto lowEnd = std::to_chars(low, low + sizeof low, head).ptr;
+    const auto highEnd = std::to_chars(high, high + sizeof high, head + 1).ptr;
+    const auto lower = Scaled(negative_, {low, lowEnd}, scale);
+    const auto upper = Scaled(negative_, {high, highEnd}, scale);
+    if (lower && upper && *lower == *upper) {
+        return lower;
+    }
+    return std::nullopt;
+}
+
 std::optional<double> NumberShape::value(std::u32string_view text) const {
     if (!accepting()) {
         return std::nullopt;
@@ -134,28 +161,12 @@ std::optional<double> NumberShape::value(std::u32string_view text) const {
         return std::nullopt;
     }
 
-    const std::size_t signLength = negative_ ? 1 : 0;
-    const auto digitAt = [&](std::size_t index) {
-        const std::size_t skipPoint = index < intDigits_ ? 0 : 1;
-        return static_cast<char>(text[signLength + index + skipPoint]);
-    };
-
-    // A long mantissa lies between its first 19 digits and those plus one unit
-    // in the last place; when both ends round to the same double, so does
-    // everything between them, and the rest of the digits need not be read.
     if (lastSignificant_ - firstSignificant_ >= kFastDigits) {
-        std::uint64_t head = 0;
-        for (std::size_t i = firstSignificant_; i < firstSignificant_ + kFastDigits; ++i) {
-            head = head * 10 + static_cast<std::uint64_t>(digitAt(i) - '0');
+        if (!settled_ || settled_->leading != leading) {
+            settled_ = Settled{leading, settleHead(text, leading)};
         }
-        const std::int64_t scale = leading - static_cast<std::int64_t>(kFastDigits - 1);
-        char low[24], high[24];
-        const auto lowEnd = std::to_chars(low, low + sizeof low, head).ptr;
-        const auto highEnd = std::to_chars(high, high + sizeof high, head + 1).ptr;
-        const auto lower = Scaled(negative_, {low, lowEnd}, scale);
-        const auto upper = Scaled(negative_, {high, highEnd}, scale);
-        if (lower && upper && *lower == *upper) {
-            return lower;
+        if (settled_->value) {
+            return settled_->value;
         }
     }
 
@@ -164,7 +175,7 @@ std::optional<double> NumberShape::value(std::u32string_view text) const {
     std::size_t count = 0;
     const std::size_t last = std::min(lastSignificant_, firstSignificant_ + kMaxDigits - 1);
     for (std::size_t i = firstSignificant_; i <= last; ++i) {
-        digits[count++] = digitAt(i);
+        digits[count++] = digitAt(text, i);
     }
     if (last < lastSignificant_) {
         digits[count++] = '1';  // stands for the nonzero digits that were cut off

@@ -40,6 +40,8 @@ class NumberShape {
 
     void feedMantissaDigit(char32_t c);
     bool accepting() const;
+    char digitAt(std::u32string_view text, std::size_t index) const;
+    std::optional<double> settleHead(std::u32string_view text, std::int64_t leading) const;
 
     State state_ = State::Start;
     bool negative_ = false;
@@ -49,6 +51,15 @@ class NumberShape {
     std::size_t firstSignificant_ = kNone;  // index among the mantissa digits
     std::size_t lastSignificant_ = kNone;
     std::int64_t exponent_ = 0;
+
+    // What the first 19 significant digits settle once more digits follow.
+    // Those digits never change after that, only their scale may, so typing
+    // on into a long number reads it without parsing it again.
+    struct Settled {
+        std::int64_t leading;         // the scale it was worked out for
+        std::optional<double> value;  // empty: the digits after them matter
+    };
+    mutable std::optional<Settled> settled_;
 };
 
 }  // namespace plomvar

@@ -196,6 +196,36 @@ TEST(TextToNumber, LongNumbersReadAsTheWholeTextSays) {
     }
 }
 
+TEST(TextToNumber, ADisplayReadAfterEveryTypedDigitReadsAsItsWholeText) {
+    // The display remembers what the first digits of a long number settle;
+    // digits typed after that, into the fraction, the whole part or the
+    // exponent, must still read exactly.
+    const std::string halfway = "1.00000000000000011102230246251565404236316680908203125";
+    const std::string typed[] = {
+        halfway + std::string(300, '0') + "1" + std::string(50, '7'),
+        std::string(30, '4') + std::string(280, '9'),
+        "-0.000" + std::string(40, '3') + "E-1" + "2",
+        "2.5" + std::string(40, '0') + "E+2" + "9" + "9",
+    };
+    for (const std::string& text : typed) {
+        DisplayText display;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            display.append(static_cast<char32_t>(text[i]));
+            if (text[i] < '0' || text[i] > '9') {
+                continue;  // "1." or "2E" is no number here, though from_chars takes it
+            }
+            double expected = 0;
+            const auto [ptr, ec] = std::from_chars(text.data(), text.data() + i + 1, expected);
+            const bool whole = ec == std::errc{} && ptr == text.data() + i + 1;
+            const auto got = TextToNumber(display);
+            ASSERT_EQ(got.has_value(), whole) << text.substr(0, i + 1);
+            if (got) {
+                ASSERT_EQ(*got, expected) << text.substr(0, i + 1);
+            }
+        }
+    }
+}
+
 TEST(TextToNumber, DoesNotFollowTheProcessLocale) {
     // Qt sets the C library's locale from the environment; a decimal comma
     // there must not change how the display reads or is written.
