@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "bench/figures.h"
 #include "engine/keys.h"
 #include "engine/number_text.h"
 #include "launch/launch.h"
@@ -269,12 +270,6 @@ class SideBySide : public benchmark::ConsoleReporter {
     }
 
   private:
-    static double Median(std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        const std::size_t mid = values.size() / 2;
-        return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-    }
-
     static void PrintRow(const Figure& figure,
                          const std::map<std::int64_t, std::vector<double>>& byLength) {
         std::printf("%-36s", figure.label);

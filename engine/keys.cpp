@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/number_text.h"
 
@@ -12,7 +13,7 @@ namespace {
 // What finishing the pending operation would do, worked out before anything
 // is changed so that a failure leaves the state as it was.
 struct Completion {
-    std::optional<std::u32string> text;    // the new display, if it changes
+    std::optional<DisplayText> text;       // the new display, if it changes
     double value = 0;                      // the display's value afterwards
     double FormState::*cleared = nullptr;  // the operand that is no longer pending
 };
@@ -47,7 +48,7 @@ std::optional<Completion> ShowResult(double result, double FormState::*cleared) 
     if (!std::isfinite(result)) {
         return std::nullopt;
     }
-    std::u32string text = NumberToText(result);
+    DisplayText text(NumberToText(result));
     const std::optional<double> shown = TextToNumber(text);
     if (!shown) {
         return std::nullopt;  // rounding to 15 digits pushed it past the largest double
@@ -71,14 +72,14 @@ std::optional<Completion> FinishPending(const FormState& s) {
         return ShowResult(Apply(pending, s.*pending, *value), pending);
     }
     if (s.Display == U"0") {
-        return Completion{NumberToText(0), 0, pending};
+        return Completion{DisplayText(NumberToText(0)), 0, pending};
     }
     return Completion{std::nullopt, *value, nullptr};
 }
 
-void Commit(FormState& s, const Completion& c) {
+void Commit(FormState& s, Completion&& c) {
     if (c.text) {
-        s.Display.assign(*c.text);
+        s.Display = std::move(*c.text);
     }
     if (c.cleared != nullptr) {
         s.*c.cleared = 0;
@@ -129,13 +130,14 @@ KeyResult PressOperator(FormState& s, double FormState::*own) {
     if (PendingOperand(s) == nullptr && BlastLocked(s)) {
         return KeyResult::Locked;
     }
-    const std::optional<Completion> done = FinishPending(s);
+    std::optional<Completion> done = FinishPending(s);
     if (!done) {
         return KeyResult::Refused;
     }
-    Commit(s, *done);
-    s.LastEntry = done->value;
-    s.*own = done->value;
+    const double value = done->value;
+    Commit(s, std::move(*done));
+    s.LastEntry = value;
+    s.*own = value;
     return KeyResult::Done;
 }
 
@@ -143,11 +145,11 @@ KeyResult PressEquals(FormState& s) {
     if (BlastLocked(s)) {
         return KeyResult::Locked;
     }
-    const std::optional<Completion> done = FinishPending(s);
+    std::optional<Completion> done = FinishPending(s);
     if (!done) {
         return KeyResult::Refused;
     }
-    Commit(s, *done);
+    Commit(s, std::move(*done));
     return KeyResult::Done;
 }
 

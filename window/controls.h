@@ -13,7 +13,7 @@ struct Place {
     int left, top, width, height;
 };
 
-struct KeySpec {
+struct KeyControl {
     const char* caption;
     const char* name;  // the control's object name
     Place place;
@@ -31,7 +31,7 @@ constexpr Place Key(int column, int row) {
 }
 
 // In tab order: "0", "1" to "9", "=", "-", "+", "/", "*", "CA", "ICBM".
-constexpr KeySpec kKeySpecs[] = {
+constexpr KeyControl kKeyControls[] = {
     {"0", "Command10", Key(0, 3), Command10_Click, "Zero", {Qt::Key_0}},
     {"1", "Command1", Key(0, 2), Command1_Click, "One", {Qt::Key_1}},
     {"2", "Command2", Key(1, 2), Command2_Click, "Two", {Qt::Key_2}},
@@ -59,14 +59,14 @@ constexpr KeySpec kKeySpecs[] = {
 constexpr Place kDisplayPlace{105, 120, 1830, 240};
 constexpr int kClientWidth = 2055, kClientHeight = 2295;
 
-struct TimerSpec {
+struct TimerControl {
     const char* name;
     int intervalMs;
     bool FormState::*enabled;
     void (*tick)(FormState&, WindowFrame&);
 };
 
-constexpr TimerSpec kTimerSpecs[] = {
+constexpr TimerControl kTimerControls[] = {
     {"Timer1",
      FlightTickMs,
      &FormState::Timer1Enabled,

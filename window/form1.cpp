@@ -27,9 +27,6 @@ QColor ToQColor(Colour c) {  // 0x00BBGGRR
                   static_cast<int>((c >> 16) & 0xFF));
 }
 
-static_assert(std::size(kKeySpecs) == 17 && std::size(kTimerSpecs) == 3,
-              "one control for every key and timer of the form");
-
 // How long a key typed on the keyboard shows its button pressed.
 constexpr int kPressShownMs = 100;
 
@@ -60,15 +57,18 @@ Form1::Form1(QWidget* parent)
 }
 
 void Form1::createKeys() {
+    static_assert(std::size(kKeyControls) == kKeys, "one button for every row of the key table");
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
-        const KeySpec& spec = kKeySpecs[i];
-        auto* key = new QPushButton(spec.caption, this);
-        key->setObjectName(spec.name);
-        key->setGeometry(ToPixels(spec.place));
-        key->setAccessibleName(spec.accessibleName);
+        const KeyControl& control = kKeyControls[i];
+        auto* key = new QPushButton(control.caption, this);
+        key->setObjectName(control.name);
+        key->setGeometry(ToPixels(control.place));
+        key->setAccessibleName(control.accessibleName);
         key->setAutoDefault(false);
-        connect(key, &QPushButton::clicked, this, [this, &spec] { afterKey(spec.click(state_)); });
+        connect(key, &QPushButton::clicked, this, [this, &control] {
+            afterKey(control.click(state_));
+        });
         if (previous != nullptr) {
             setTabOrder(previous, key);
         }
@@ -81,15 +81,17 @@ void Form1::createKeys() {
 }
 
 void Form1::createTimers() {
+    static_assert(std::size(kTimerControls) == kTimers,
+                  "one timer for every row of the timer table");
     for (std::size_t i = 0; i < timers_.size(); ++i) {
-        const TimerSpec& spec = kTimerSpecs[i];
+        const TimerControl& control = kTimerControls[i];
         auto* timer = new QTimer(this);
-        timer->setObjectName(spec.name);
-        timer->setInterval(spec.intervalMs);
+        timer->setObjectName(control.name);
+        timer->setInterval(control.intervalMs);
         // A coarse timer may stretch each interval by 5%.
         timer->setTimerType(Qt::PreciseTimer);
-        connect(timer, &QTimer::timeout, this, [this, &spec] {
-            spec.tick(state_, *this);
+        connect(timer, &QTimer::timeout, this, [this, &control] {
+            control.tick(state_, *this);
             showState();
         });
         timers_[i] = timer;
@@ -115,7 +117,7 @@ void Form1::showState() {
     // must not stretch the beat.
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         QTimer* timer = timers_[i];
-        const bool enabled = state_.*kTimerSpecs[i].enabled;
+        const bool enabled = state_.*kTimerControls[i].enabled;
         // Starting a running timer would restart its interval and break the rhythm.
         if (enabled && !timer->isActive()) {
             timer->start();
@@ -146,7 +148,7 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const bool plain = modifiers == Qt::NoModifier && event->key() != 0;
     for (std::size_t i = 0; plain && i < keys_.size(); ++i) {
-        const auto& keyboard = kKeySpecs[i].keyboard;
+        const auto& keyboard = kKeyControls[i].keyboard;
         if (std::find(keyboard.begin(), keyboard.end(), event->key()) != keyboard.end()) {
             // Pressed at once, so fast typing loses no key; the button shows the press.
             QPushButton* key = keys_[i];

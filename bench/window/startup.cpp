@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "figures.h"
+#include "bench/figures.h"
 
 extern char** environ;
 

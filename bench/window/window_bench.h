@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "figures.h"
+#include "bench/figures.h"
 #include "window/form1.h"
 
 namespace plomvar::bench {

@@ -10,6 +10,7 @@
 #include <clocale>
 #include <memory>
 
+#include "tests/window/window_driver.h"
 #include "window/form1.h"
 
 namespace {
@@ -33,26 +34,19 @@ constexpr LocaleFacts kLocales[] = {
 class WindowLocaleTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<plomvar::Form1> form;
 
     void click(const QString& keys) {
         for (const QString& caption : keys.split(' ', Qt::SkipEmptyParts)) {
-            QPushButton* found = nullptr;
-            for (auto* key : form->findChildren<QPushButton*>()) {
-                if (key->text() == caption) {
-                    found = key;
-                }
-            }
+            QPushButton* found = plomvar::test::KeyWithCaption(*form, caption);
             QVERIFY2(found != nullptr, qPrintable(caption));
             QTest::mouseClick(found, Qt::LeftButton);
         }
     }
-    QString shown() const {
-        return form->findChild<QObject*>("Label1")->property("text").toString();
-    }
+    QString shown() const { return plomvar::test::Shown(*form); }
 
-private slots:
+  private slots:
     void init() {
         form = std::make_unique<plomvar::Form1>();
         form->show();
@@ -82,12 +76,18 @@ private slots:
     void numbersShowTheSameEverywhere_data() {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("display");
-        QTest::newRow("fraction") << "7 / 2 =" << "3.5";
-        QTest::newRow("small fraction") << "1 / 8 =" << "0.125";
-        QTest::newRow("no grouping") << "1 2 3 4 5 6 7 * 1 0 0 0 =" << "1234567000";
-        QTest::newRow("negative") << "3 - 5 =" << "-2";
-        QTest::newRow("exponent") << "1 / 3 0 0 0 0 0 =" << "3.33333333333333E-06";
-        QTest::newRow("fraction read back") << "7 / 2 * 2 =" << "7";
+        QTest::newRow("fraction") << "7 / 2 ="
+                                  << "3.5";
+        QTest::newRow("small fraction") << "1 / 8 ="
+                                        << "0.125";
+        QTest::newRow("no grouping") << "1 2 3 4 5 6 7 * 1 0 0 0 ="
+                                     << "1234567000";
+        QTest::newRow("negative") << "3 - 5 ="
+                                  << "-2";
+        QTest::newRow("exponent") << "1 / 3 0 0 0 0 0 ="
+                                  << "3.33333333333333E-06";
+        QTest::newRow("fraction read back") << "7 / 2 * 2 ="
+                                            << "7";
     }
     void numbersShowTheSameEverywhere() {
         QFETCH(QString, keys);

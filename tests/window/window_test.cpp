@@ -17,25 +17,15 @@
 #include "launch/launch.h"
 #include "window/display_label.h"
 #include "window/form1.h"
+#include "window_driver.h"
 
 using plomvar::Form1;
+using plomvar::test::KeyWithCaption;
+using plomvar::test::Shown;
 
 namespace {
 
 const QColor kOwnColour(0xD2, 0xD1, 0xA4);
-
-QPushButton* KeyWithCaption(const QWidget& form, const QString& caption) {
-    for (auto* key : form.findChildren<QPushButton*>()) {
-        if (key->text() == caption) {
-            return key;
-        }
-    }
-    return nullptr;
-}
-
-QString Shown(const QWidget& form) {
-    return form.findChild<QObject*>("Label1")->property("text").toString();
-}
 
 QColor Background(const QWidget& form) { return form.palette().color(QPalette::Window); }
 
