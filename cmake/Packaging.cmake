@@ -73,7 +73,7 @@ else()
                        COMMENT "Writing the copyright file from LICENSE" VERBATIM)
     add_custom_target(plomvar_docs ALL
                       DEPENDS "${docs}/plomvar.1.gz" "${docs}/changelog.gz" "${docs}/copyright")
-    set(PLOMVAR_MANUAL_PAGE "${docs}/plomvar.1")
+    set(PLOMVAR_MANUAL_PAGE "${docs}/plomvar.1.gz")
 
     install(FILES "${docs}/plomvar.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES "${docs}/changelog.gz" "${docs}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})

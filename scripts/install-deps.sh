@@ -15,6 +15,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                # its headers, and what CPack needs to work out the package's dependencies
                desktop-file-utils appstream binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
                dpkg-dev file
+               # Debian's package checker, and man for the manual page's check
+               lintian man-db
                # xcb headers for the start-up benchmark, which watches the X server
                libxcb1-dev)
 # The tests read and write numbers under each of these as the process locale.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks that the desktop finds
 # everything under the names it looks for: the menu entry starts an installed
-# program, names an icon that the hicolor theme has, and the metainfo points
-# back at the menu entry.
+# program, names an icon that the hicolor theme has at every standard size, the
+# metainfo points back at the menu entry, and `man plomvar` finds its page.
 #   check_install.sh <cmake> <build dir> <application id>
 set -euo pipefail
 cmake=$1 build=$2 app_id=$3
@@ -16,8 +16,13 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
-for file in "$desktop" "$metainfo" "$prefix/share/icons/hicolor/32x32/apps/$app_id.png"; do
+for file in "$desktop" "$metainfo" "$prefix/share/man/man1/plomvar.1.gz"; do
     [ -f "$file" ] || fail "${file#"$prefix"/} is not installed"
+done
+# Each standard size of the hicolor theme that menus and panels ask for.
+for size in 16 22 24 32 48 64 128 256; do
+    icon=$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png
+    [ -f "$icon" ] || fail "${icon#"$prefix"/} is not installed"
 done
 [ -x "$prefix/bin/plomvar" ] || fail "bin/plomvar is not installed as a program"
 [ $failures -eq 0 ] || exit 1
@@ -30,6 +35,9 @@ for icon in "$prefix"/share/icons/hicolor/*/apps/*; do
     [[ $description == "PNG image data, ${size/x/ x }, "* ]] || fail "${icon#"$prefix"/} is $description"
     [[ $description != *RGBA* && $description != *"gray+alpha"* ]] || fail "${icon#"$prefix"/} has transparency"
 done
+
+page=$(MANPATH=$prefix/share/man man -w plomvar 2>&1) || true
+[ "$page" = "$prefix/share/man/man1/plomvar.1.gz" ] || fail "man -w plomvar gives: $page"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
 exec_line=$(key Exec)
