@@ -50,7 +50,7 @@ else()
     set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
     list(GET weekdays ${weekday} weekday_name)
     list(GET months ${index} month_name)
-    set(PLOMVAR_RELEASE_DATE_RFC2822
+    set(PLOMVAR_RELEASE_DATE_RFC5322
         "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000")
 
     # The manual page and the changelog carry the version and the release
