@@ -28,8 +28,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # Debian has no Qt 6 and no Google Benchmark built for Windows, so the window
 # and the benchmarks are off unless asked for (-DPLOMVAR_WINDOW=ON with a Qt
 # for Windows in CMAKE_PREFIX_PATH).
-set(PLOMVAR_WINDOW OFF CACHE BOOL "Build the Qt window (needs Qt 6 Widgets)")
-set(PLOMVAR_BENCH OFF CACHE BOOL "Build the benchmarks (needs Google Benchmark)")
+set(PLOMVAR_WINDOW OFF CACHE BOOL "Build the Qt window (off: no Qt 6 for Windows here)")
+set(PLOMVAR_BENCH OFF CACHE BOOL "Build the benchmarks (off: no Google Benchmark for Windows here)")
 
 # ctest runs the test programs through Wine.
 find_program(PLOMVAR_WINE NAMES wine wine64 wine-stable)
