@@ -16,6 +16,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_WE
 cmake --build build-asan
 ctest --test-dir build-asan --output-on-failure -j 2
 
+# The engine and launch tests built as Windows programs and run under Wine.
+scripts/test-windows.sh
+
 # About 20 seconds of fuzzing from the committed seeds (./fuzz.sh runs longer).
 fuzz_corpus="$(mktemp -d)"
 trap 'rm -rf "$fuzz_corpus"' EXIT

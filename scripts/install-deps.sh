@@ -18,7 +18,10 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                # Debian's package checker, and man for the manual page's check
                lintian man-db
                # xcb headers for the start-up benchmark, which watches the X server
-               libxcb1-dev)
+               libxcb1-dev
+               # the Windows build of the tests: the MinGW-w64 compiler, GoogleTest's
+               # sources to build for it, and 64-bit Wine to run them (no wine32:i386)
+               g++-mingw-w64-x86-64-posix googletest wine wine64)
 # The tests read and write numbers under each of these as the process locale.
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
 

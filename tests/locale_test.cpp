@@ -10,6 +10,7 @@
 
 #include "engine/number_text.h"
 #include "key_script.h"
+#include "locale_names.h"
 
 namespace plomvar::test {
 namespace {
@@ -38,8 +39,8 @@ class UnderLocale : public ::testing::TestWithParam<const char*> {
     void SetUp() override {
         saved_ = std::setlocale(LC_ALL, nullptr);
         if (std::setlocale(LC_ALL, GetParam()) == nullptr) {
-            GTEST_SKIP() << GetParam() << " is not generated on this machine "
-                         << "(scripts/install-deps.sh test generates it)";
+            GTEST_SKIP() << GetParam() << " is not available on this machine "
+                         << "(on Linux, scripts/install-deps.sh test generates it)";
         }
     }
     void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
@@ -61,7 +62,7 @@ TEST_P(UnderLocale, KeysShowAndReadNumbersAsInTheCLocale) {
 INSTANTIATE_TEST_SUITE_P(
     Locales,
     UnderLocale,
-    ::testing::Values("C", "en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "ja_JP.UTF-8"),
+    ::testing::Values("C", kEnglishLocale, kGermanLocale, kFrenchLocale, kJapaneseLocale),
     [](const ::testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;
         for (char& c : name) {

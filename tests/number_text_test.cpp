@@ -12,6 +12,7 @@
 
 #include "engine/number_text.h"
 #include "key_script.h"
+#include "locale_names.h"
 
 namespace plomvar::test {
 namespace {
@@ -229,8 +230,8 @@ TEST(TextToNumber, ADisplayReadAfterEveryTypedDigitReadsAsItsWholeText) {
 TEST(TextToNumber, DoesNotFollowTheProcessLocale) {
     // Qt sets the C library's locale from the environment; a decimal comma
     // there must not change how the display reads or is written.
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
+    if (std::setlocale(LC_ALL, kGermanLocale) == nullptr) {
+        GTEST_SKIP() << kGermanLocale << " is not available on this machine";
     }
     EXPECT_EQ(TextToNumber(U"3.5"), 3.5);
     EXPECT_FALSE(TextToNumber(U"3,5").has_value());

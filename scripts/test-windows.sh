@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the engine and launch libraries and their tests as Windows programs
+# with MinGW-w64 (in build-mingw) and runs the tests under Wine. Needs what
+# `scripts/install-deps.sh test` installs; test.sh calls it.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+build=build-mingw
+programs=(engine_tests launch_tests)
+
+# The toolchain is read once, when the build directory is made.
+toolchain=()
+[ -f "$build/CMakeCache.txt" ] || toolchain=(--toolchain cmake/mingw-w64-x86_64.cmake)
+cmake -S . -B "$build" -G Ninja "${toolchain[@]}" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_WERROR=ON -DPLOMVAR_TESTS=ON \
+    -DPLOMVAR_WINDOW=OFF -DPLOMVAR_BENCH=OFF
+cmake --build "$build" --target "${programs[@]}"
+
+# A Wine prefix of the build's own, made once (about 15 seconds and 700 MB)
+# and kept; Wine brings it up to date itself when Wine is upgraded. No display:
+# the tests need none, and without one Wine opens no window while it makes
+# the prefix. No Mono or Gecko either, which Wine would offer to install.
+export WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+if [ ! -e "$WINEPREFIX/.made" ]; then
+    echo "Making a Wine prefix in $WINEPREFIX"
+    rm -rf "$WINEPREFIX"
+    # Its status is no guide: with no 32-bit Wine (wine32:i386, not needed for
+    # 64-bit programs) it fails to run the 32-bit half of the set-up and says
+    # so, having made the 64-bit prefix. The registry tells whether it did.
+    wineboot --init >"$build/wineboot.log" 2>&1 || true
+    wineserver --wait
+    if [ ! -s "$WINEPREFIX/system.reg" ]; then
+        cat "$build/wineboot.log" >&2
+        echo "Wine made no prefix in $WINEPREFIX" >&2
+        exit 1
+    fi
+    touch "$WINEPREFIX/.made"
+fi
+
+# One Wine server for all the programs, so that each does not start its own;
+# stopped when done.
+wineserver --persistent
+trap 'wineserver --kill' EXIT
+
+# Each program prints the failures in full, then a count of the tests that
+# passed, failed or were skipped.
+failed=()
+for program in "${programs[@]}"; do
+    echo "Under Wine: $program.exe"
+    wine "$build/tests/$program.exe" --gtest_brief=1 --gtest_color=no || failed+=("$program")
+done
+if [ ${#failed[@]} -ne 0 ]; then
+    echo "Failed under Wine: ${failed[*]}" >&2
+    exit 1
+fi
