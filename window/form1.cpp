@@ -10,6 +10,8 @@
 
 #include "window/controls.h"
 #include "window/display_label.h"
+#include "window/frame_extents.h"
+#include "window/placement.h"
 
 namespace plomvar {
 namespace {
@@ -99,9 +101,52 @@ void Form1::createTimers() {
 }
 
 void Form1::centreOnScreen() {
-    // The frame is not known before the window is shown; centre the client area.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    // The window manager puts its frame around the client area where it is
+    // placed, so the frame has to be known to centre the two together.
+    const std::optional<QMargins> frame = RequestFrameExtents(*this);
+    centreWhenFrameKnown_ = !frame;
+    const QMarginsF logicalFrame = frame ? QMarginsF(*frame) / devicePixelRatioF() : QMarginsF();
+    setGeometry(CentredClientArea(screen->availableGeometry(), size(), logicalFrame));
+}
+
+void Form1::centreOnceFrameKnown() {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    if (!centreWhenFrameKnown_ || outer == inner) {
+        return;
+    }
+    centreWhenFrameKnown_ = false;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
+        const QMarginsF frame(inner.left() - outer.left(),
+                              inner.top() - outer.top(),
+                              outer.right() - inner.right(),
+                              outer.bottom() - inner.bottom());
+        setGeometry(CentredClientArea(screen->availableGeometry(), size(), frame));
+    }
+}
+
+void Form1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    centreOnceFrameKnown();
+}
+
+void Form1::stayUnstretched() {
+    // The window has a fixed size: a window manager's fullscreen or maximise
+    // (its menu, or a request from another program) is turned down.
+    constexpr Qt::WindowStates kStretched = Qt::WindowFullScreen | Qt::WindowMaximized;
+    if (windowState() & kStretched) {
+        setWindowState(windowState() & ~kStretched);
+    }
+}
+
+void Form1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        stayUnstretched();
     }
 }
 

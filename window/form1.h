@@ -25,6 +25,8 @@ class Form1 : public QWidget, private WindowFrame {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     static constexpr int kKeys = 17;
@@ -37,6 +39,8 @@ class Form1 : public QWidget, private WindowFrame {
     void createKeys();
     void createTimers();
     void centreOnScreen();
+    void centreOnceFrameKnown();
+    void stayUnstretched();
     void afterKey(KeyResult result);
     void showState();
     void copyDisplay() const;
@@ -46,6 +50,9 @@ class Form1 : public QWidget, private WindowFrame {
     std::array<QPushButton*, kKeys> keys_{};
     std::array<QTimer*, kTimers> timers_{};
     Colour shownColour_ = FormColour;
+    // Set when the window manager did not tell the frame before the window
+    // was shown; the window is centred again once the frame is there.
+    bool centreWhenFrameKnown_ = false;
 };
 
 }  // namespace plomvar
