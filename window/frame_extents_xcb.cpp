@@ -83,11 +83,12 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, xc
 }  // namespace
 
 std::optional<QMargins> RequestFrameExtents(QWidget& window) {
+    // Qt's offscreen platform may give the X11 interface without a connection.
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) {
+    xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+    if (c == nullptr) {
         return std::nullopt;
     }
-    xcb_connection_t* c = x11->connection();
     // Creates the X window, still unmapped, as showing it would.
     const auto id = static_cast<xcb_window_t>(window.winId());
     const Atoms atoms = InternAtoms(c);

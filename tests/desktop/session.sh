@@ -2,6 +2,9 @@
 # a D-Bus session and a window manager, all stopped when the script exits.
 # Each check gets its own server, so they can run side by side.
 
+# Nothing of the caller's desktop may leak in.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+
 started_pids=()
 scratch="$(mktemp -d)"
 chmod 0700 "$scratch"
@@ -47,7 +50,6 @@ start_x() {
     local number
     read -r -t 10 number <"$fifo" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
     export DISPLAY=":$number"
-    unset WAYLAND_DISPLAY
 }
 
 start_dbus() {
@@ -72,11 +74,24 @@ start_wm() {
 
 # A headless weston without XWayland on a private socket.
 start_weston() {
-    export WAYLAND_DISPLAY="wl-desktop-$$"
-    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1280 --height=1024 \
-        --idle-time=0 >"$scratch/weston.log" 2>&1 &
+    export WAYLAND_DISPLAY="wl-wm-check-$$"
+    weston --no-config --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" \
+        --width=1280 --height=1024 --idle-time=0 >"$scratch/weston.log" 2>&1 &
     started_pids+=($!)
     wait_for 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" \
         || fail "weston did not start: $(cat "$scratch/weston.log")"
-    unset DISPLAY
+}
+
+# Starts the program in the background with the given environment
+# assignments; its output goes to $scratch/program.log.
+start_program() {
+    local program="$1"
+    shift
+    env "$@" "$program" >"$scratch/program.log" 2>&1 &
+    program_pid=$!
+    started_pids+=("$program_pid")
+}
+
+program_is_alive() {
+    kill -0 "$program_pid" 2>/dev/null
 }
