@@ -41,6 +41,8 @@ Form1::Form1(QWidget* parent)
     setObjectName("Form1");
     setWindowTitle("Plomvar");
     setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+    // Asked now, so that the window manager answers while the controls are built.
+    const FrameExtentsRequest frame(*this);
     QPalette own = palette();
     own.setColor(QPalette::Window, ToQColor(FormColour));
     setPalette(own);
@@ -55,7 +57,7 @@ Form1::Form1(QWidget* parent)
 
     Form_Load(state_);
     showState();
-    centreOnScreen();
+    centreOnScreen(frame.answer());
 }
 
 void Form1::createKeys() {
@@ -100,14 +102,13 @@ void Form1::createTimers() {
     }
 }
 
-void Form1::centreOnScreen() {
+void Form1::centreOnScreen(const std::optional<QMargins>& frame) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return;
     }
     // The window manager puts its frame around the client area where it is
     // placed, so the frame has to be known to centre the two together.
-    const std::optional<QMargins> frame = RequestFrameExtents(*this);
     centreWhenFrameKnown_ = !frame;
     const QMarginsF logicalFrame = frame ? QMarginsF(*frame) / devicePixelRatioF() : QMarginsF();
     setGeometry(CentredClientArea(screen->availableGeometry(), size(), logicalFrame));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "engine/form_state.h"
 #include "launch/window_frame.h"
@@ -38,7 +40,7 @@ class Form1 : public QWidget, private WindowFrame {
 
     void createKeys();
     void createTimers();
-    void centreOnScreen();
+    void centreOnScreen(const std::optional<QMargins>& frame);
     void centreOnceFrameKnown();
     void stayUnstretched();
     void afterKey(KeyResult result);

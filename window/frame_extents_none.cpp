@@ -3,6 +3,8 @@
 namespace plomvar {
 
 // Window systems without X: none tells a client its frame before it is shown.
-std::optional<QMargins> RequestFrameExtents(QWidget&) { return std::nullopt; }
+FrameExtentsRequest::FrameExtentsRequest(QWidget&) {}
+
+std::optional<QMargins> FrameExtentsRequest::answer() const { return std::nullopt; }
 
 }  // namespace plomvar

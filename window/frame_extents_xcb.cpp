@@ -20,10 +20,11 @@ struct FreeDeleter {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
-// How long to wait for the window manager's answer. It answers within a
-// millisecond or two; a window manager that announced the request and then
-// died must not hold the start up for long.
-constexpr auto kAnswerTimeout = std::chrono::milliseconds(100);
+// How long to wait for the window manager's answer once the window is built.
+// It mostly comes while the window is built, or a few milliseconds later on
+// a busy machine; a window manager that announced the request and then
+// hangs must not hold the start up for long.
+constexpr auto kAnswerTimeout = std::chrono::milliseconds(50);
 constexpr auto kPollInterval = std::chrono::microseconds(250);
 
 struct Atoms {
@@ -47,9 +48,8 @@ Atoms InternAtoms(xcb_connection_t* c) {
     return {atoms[0], atoms[1], atoms[2]};
 }
 
-xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t window) {
-    const Reply<xcb_query_tree_reply_t> tree{
-        xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr)};
+xcb_window_t RootOf(xcb_connection_t* c, xcb_query_tree_cookie_t asked) {
+    const Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, asked, nullptr)};
     return tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
@@ -82,19 +82,19 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, xc
 
 }  // namespace
 
-std::optional<QMargins> RequestFrameExtents(QWidget& window) {
+FrameExtentsRequest::FrameExtentsRequest(QWidget& window) {
     // Qt's offscreen platform may give the X11 interface without a connection.
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
     if (c == nullptr) {
-        return std::nullopt;
+        return;
     }
-    // Creates the X window, still unmapped, as showing it would.
     const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_query_tree_cookie_t tree = xcb_query_tree(c, id);  // answered with the atoms
     const Atoms atoms = InternAtoms(c);
-    const xcb_window_t root = RootOf(c, id);
+    const xcb_window_t root = RootOf(c, tree);
     if (atoms.extents == XCB_ATOM_NONE || root == XCB_WINDOW_NONE || !Answers(c, root, atoms)) {
-        return std::nullopt;
+        return;
     }
 
     xcb_client_message_event_t request{};
@@ -108,17 +108,28 @@ std::optional<QMargins> RequestFrameExtents(QWidget& window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(c);
+    connection_ = c;
+    window_ = id;
+    extentsAtom_ = atoms.extents;
+}
 
+std::optional<QMargins> FrameExtentsRequest::answer() const {
+    if (connection_ == nullptr) {
+        return std::nullopt;
+    }
+    auto* c = static_cast<xcb_connection_t*>(connection_);
     // Qt's event thread reads this connection's events, so the answer (a
     // property set on the window) is polled for rather than waited on.
     const auto deadline = std::chrono::steady_clock::now() + kAnswerTimeout;
-    do {
-        if (auto extents = ReadExtents(c, id, atoms.extents)) {
+    while (true) {
+        if (auto extents = ReadExtents(c, window_, extentsAtom_)) {
             return extents;
         }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
         std::this_thread::sleep_for(kPollInterval);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
+    }
 }
 
 }  // namespace plomvar
