@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "window/controls.h"
@@ -115,24 +116,22 @@ void Form1::centreOnScreen(const std::optional<QMargins>& frame) {
 }
 
 void Form1::centreOnceFrameKnown() {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    if (!centreWhenFrameKnown_ || outer == inner) {
+    const QWindow* window = windowHandle();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (window == nullptr || screen == nullptr || window->frameMargins().isNull()) {
         return;
     }
-    centreWhenFrameKnown_ = false;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QMarginsF frame(inner.left() - outer.left(),
-                              inner.top() - outer.top(),
-                              outer.right() - inner.right(),
-                              outer.bottom() - inner.bottom());
-        setGeometry(CentredClientArea(screen->availableGeometry(), size(), frame));
-    }
+    setGeometry(CentredClientArea(screen->availableGeometry(), size(), window->frameMargins()));
 }
 
-void Form1::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    centreOnceFrameKnown();
+void Form1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The first paint follows the first map, when the window manager has put
+    // its frame around the window and placed it; a move now is not undone.
+    if (centreWhenFrameKnown_) {
+        centreWhenFrameKnown_ = false;
+        QTimer::singleShot(0, this, &Form1::centreOnceFrameKnown);
+    }
 }
 
 void Form1::stayUnstretched() {

@@ -28,7 +28,7 @@ class Form1 : public QWidget, private WindowFrame {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     static constexpr int kKeys = 17;
@@ -53,7 +53,7 @@ class Form1 : public QWidget, private WindowFrame {
     std::array<QTimer*, kTimers> timers_{};
     Colour shownColour_ = FormColour;
     // Set when the window manager did not tell the frame before the window
-    // was shown; the window is centred again once the frame is there.
+    // was shown; the window is centred again once it is on screen.
     bool centreWhenFrameKnown_ = false;
 };
 

@@ -58,9 +58,10 @@ xprop -id "$window" WM_CLASS | grep -qF '"plomvar", "Plomvar"' \
     || fail "WM_CLASS should be \"plomvar\", \"Plomvar\": $(xprop -id "$window" WM_CLASS)"
 xprop -id "$window" _NET_WM_ICON | grep -qF 'Icon (32 x 32)' \
     || fail "the window should carry its 32 x 32 icon in _NET_WM_ICON"
-sleep 0.3
-expect_centred "settled"
+# It is placed before it shows: no correction follows.
 placed="$(client)"
+places="$(for _ in $(seq 10); do client; sleep 0.02; done | sort -u | tr '\n' ';')"
+[ "$places" = "$placed;" ] || fail "the window should stay where it first appeared ($placed), but stood at: $places"
 
 # Fullscreen and maximise requests leave the window as it was.
 if [ "$wm" != none ]; then
