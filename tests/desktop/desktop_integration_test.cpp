@@ -19,13 +19,30 @@ using plomvar::ReadPlatformEnvironment;
 
 namespace {
 
-void SetVariable(const char* name, const QString& value) {
-    if (value.isNull()) {
-        qunsetenv(name);
-    } else {
-        qputenv(name, value.toUtf8());
+// Sets an environment variable for the life of a test case (a null value
+// unsets it), then puts back what was there.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const QString& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        Set(value.isNull() ? std::nullopt : std::optional(value.toUtf8()));
     }
-}
+    ~ScopedVariable() { Set(wasSet_ ? std::optional(old_) : std::nullopt); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    void Set(const std::optional<QByteArray>& value) const {
+        if (value) {
+            qputenv(name_, *value);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    const char* name_;
+    bool wasSet_;
+    QByteArray old_;
+};
 
 }  // namespace
 
@@ -55,13 +72,9 @@ class DesktopIntegrationTest : public QObject {
         QFETCH(QString, qtQpaPlatform);
         QFETCH(QString, display);
         QFETCH(QString, chosen);
-        const QByteArray savedPlatform = qgetenv("QT_QPA_PLATFORM");
-        const QByteArray savedDisplay = qgetenv("DISPLAY");
-        SetVariable("QT_QPA_PLATFORM", qtQpaPlatform);
-        SetVariable("DISPLAY", display);
+        const ScopedVariable platformVariable("QT_QPA_PLATFORM", qtQpaPlatform);
+        const ScopedVariable displayVariable("DISPLAY", display);
         const std::optional<std::string> platform = ChoosePlatform(ReadPlatformEnvironment());
-        qputenv("QT_QPA_PLATFORM", savedPlatform);
-        qputenv("DISPLAY", savedDisplay);
 
         QCOMPARE(platform ? QString::fromStdString(*platform) : QString(), chosen);
     }
