@@ -19,12 +19,12 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                desktop-file-utils appstream binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
                dpkg-dev file
                # xcb headers for the start-up benchmark, which watches the X server
-               libxcb1-dev
-               # the desktop checks: window managers on Xvfb with a D-Bus session,
-               # a headless Wayland compositor, and X tools to look at the window
-               openbox xfwm4 dbus-x11 weston wmctrl x11-utils xdotool)
+               libxcb1-dev)
 # The tests read and write numbers under each of these as the process locale.
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
+# The desktop checks: window managers on Xvfb with a D-Bus session, a headless
+# Wayland compositor, and X tools to look at the window and ask it to change.
+TEST_PACKAGES+=(openbox xfwm4 dbus-x11 weston wmctrl x11-utils xdotool)
 
 case "${1:-test}" in
     run) wanted=("${RUN_PACKAGES[@]}"); locales=() ;;
