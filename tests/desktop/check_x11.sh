@@ -58,7 +58,8 @@ xprop -id "$window" WM_CLASS | grep -qF '"plomvar", "Plomvar"' \
     || fail "WM_CLASS should be \"plomvar\", \"Plomvar\": $(xprop -id "$window" WM_CLASS)"
 xprop -id "$window" _NET_WM_ICON | grep -qF 'Icon (32 x 32)' \
     || fail "the window should carry its 32 x 32 icon in _NET_WM_ICON"
-# It is placed before it shows: no correction follows.
+# Both window managers tell the frame before the window shows, so it is
+# placed once and no correction follows.
 placed="$(client)"
 places="$(for _ in $(seq 10); do client; sleep 0.02; done | sort -u | tr '\n' ';')"
 [ "$places" = "$placed;" ] || fail "the window should stay where it first appeared ($placed), but stood at: $places"
@@ -89,7 +90,8 @@ xs="$(awk '{print $1}' <<<"$positions" | sort -nu | tr '\n' ' ')"
 ys="$(awk '{print $2}' <<<"$positions" | sort -nu | tr '\n' ' ')"
 step="$(awk -v s="$scale" 'BEGIN {printf "%d", 7 * s + 0.5}')"
 read -r left right extra <<<"$xs"
-[ -z "${extra:-}" ] && [ -n "${right:-}" ] && [ "$left" -eq "$x0" ] && ((right - left >= step - 1 && right - left <= step + 1)) \
+[ -z "${extra:-}" ] && [ -n "${right:-}" ] && [ "$left" -eq "$x0" ] \
+    && ((right - left >= step - 1 && right - left <= step + 1)) \
     || fail "during the blast the window should jump between x $x0 and about $((x0 + step)), but it stood at x: $xs"
 [ "$ys" = "$y0 " ] || fail "the shake should leave the window's top at $y0, but it stood at y: $ys"
 echo "shake: between x $left and $right, top $y0"
