@@ -115,6 +115,10 @@ class DesktopIntegrationTest : public QObject {
         QCOMPARE(placed.size(), QSize(137, 153));
     }
 
+    // The offscreen frame is told to no one before the window shows, so the
+    // window is placed again once it is on screen. That frame is as wide on
+    // every side, so the real window managers' frames are checked by the
+    // desktop checks that start the program (check_x11.sh).
     void centredOnceShown() {
         plomvar::Form1 form;
         form.show();
