@@ -5,7 +5,10 @@
 set -euo pipefail
 
 # Build and run: compiler, build tools, Qt 6 Widgets, a font with Japanese glyphs.
-RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-vlgothic)
+RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-vlgothic
+              # Qt's Wayland platform, for a Wayland desktop without X; xcb
+              # headers, to ask an X window manager for the window's frame
+              qt6-wayland libxcb1-dev)
 # Tests and benchmarks on top: unit-test and benchmark libraries, an X server
 # for the window tests, clang with libFuzzer and the sanitizer runtimes for the
 # fuzz target, readelf for the hardening check, and the locale tools.
@@ -24,6 +27,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                g++-mingw-w64-x86-64-posix googletest wine wine64)
 # The tests read and write numbers under each of these as the process locale.
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
+# The desktop checks: window managers on Xvfb with a D-Bus session, a headless
+# Wayland compositor, and X tools to look at the window and ask it to change.
+TEST_PACKAGES+=(openbox xfwm4 dbus-x11 weston wmctrl x11-utils xdotool)
 
 case "${1:-test}" in
     run) wanted=("${RUN_PACKAGES[@]}"); locales=() ;;

@@ -6,10 +6,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "window/controls.h"
 #include "window/display_label.h"
+#include "window/frame_extents.h"
+#include "window/placement.h"
 
 namespace plomvar {
 namespace {
@@ -39,6 +42,8 @@ Form1::Form1(QWidget* parent)
     setObjectName("Form1");
     setWindowTitle("Plomvar");
     setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+    // Asked now, so that the window manager answers while the controls are built.
+    const FrameExtentsRequest frame(*this);
     QPalette own = palette();
     own.setColor(QPalette::Window, ToQColor(FormColour));
     setPalette(own);
@@ -53,7 +58,7 @@ Form1::Form1(QWidget* parent)
 
     Form_Load(state_);
     showState();
-    centreOnScreen();
+    centreOnScreen(frame.answer());
 }
 
 void Form1::createKeys() {
@@ -98,10 +103,50 @@ void Form1::createTimers() {
     }
 }
 
-void Form1::centreOnScreen() {
-    // The frame is not known before the window is shown; centre the client area.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
+void Form1::centreOnScreen(const std::optional<QMargins>& frame) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    // The window manager puts its frame around the client area where it is
+    // placed, so the frame has to be known to centre the two together.
+    centreWhenFrameKnown_ = !frame;
+    const QMarginsF logicalFrame = frame ? QMarginsF(*frame) / devicePixelRatioF() : QMarginsF();
+    setGeometry(CentredClientArea(screen->availableGeometry(), size(), logicalFrame));
+}
+
+void Form1::centreOnceFrameKnown() {
+    const QWindow* window = windowHandle();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (window == nullptr || screen == nullptr || window->frameMargins().isNull()) {
+        return;
+    }
+    setGeometry(CentredClientArea(screen->availableGeometry(), size(), window->frameMargins()));
+}
+
+void Form1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The first paint follows the first map, when the window manager has put
+    // its frame around the window and placed it; a move now is not undone.
+    if (centreWhenFrameKnown_) {
+        centreWhenFrameKnown_ = false;
+        QTimer::singleShot(0, this, &Form1::centreOnceFrameKnown);
+    }
+}
+
+void Form1::stayUnstretched() {
+    // The window has a fixed size: a window manager's fullscreen or maximise
+    // (its menu, or a request from another program) is turned down.
+    constexpr Qt::WindowStates kStretched = Qt::WindowFullScreen | Qt::WindowMaximized;
+    if (windowState() & kStretched) {
+        setWindowState(windowState() & ~kStretched);
+    }
+}
+
+void Form1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        stayUnstretched();
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "engine/form_state.h"
 #include "launch/window_frame.h"
@@ -25,6 +27,8 @@ class Form1 : public QWidget, private WindowFrame {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     static constexpr int kKeys = 17;
@@ -36,7 +40,9 @@ class Form1 : public QWidget, private WindowFrame {
 
     void createKeys();
     void createTimers();
-    void centreOnScreen();
+    void centreOnScreen(const std::optional<QMargins>& frame);
+    void centreOnceFrameKnown();
+    void stayUnstretched();
     void afterKey(KeyResult result);
     void showState();
     void copyDisplay() const;
@@ -46,6 +52,9 @@ class Form1 : public QWidget, private WindowFrame {
     std::array<QPushButton*, kKeys> keys_{};
     std::array<QTimer*, kTimers> timers_{};
     Colour shownColour_ = FormColour;
+    // Set when the window manager did not tell the frame before the window
+    // was shown; the window is centred again once it is on screen.
+    bool centreWhenFrameKnown_ = false;
 };
 
 }  // namespace plomvar

@@ -1,19 +1,14 @@
 #include <QApplication>
-#include <QIcon>
 
+#include "window/application.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
-    // A native Wayland client cannot place its own window, and the blast
-    // shakes it; run through XWayland when an X display is there.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (const auto platform = plomvar::ChoosePlatform(plomvar::ReadPlatformEnvironment())) {
+        qputenv("QT_QPA_PLATFORM", platform->c_str());
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Plomvar");
-    QApplication::setApplicationVersion(PLOMVAR_VERSION);
-    QGuiApplication::setDesktopFileName(PLOMVAR_APP_ID);
-    QApplication::setWindowIcon(QIcon(":/icons/plomvar.xpm"));
+    plomvar::SetUpApplication();
 
     plomvar::Form1 form;
     form.show();

@@ -1,0 +1,155 @@
+// What the program settles with the desktop before and around its window:
+// the platform it asks Qt for, its name, version, desktop file and icon,
+// where the window stands with its frame, and that it stays unstretched.
+// Runs on Qt's offscreen platform, which draws a frame of its own only once
+// the window is shown.
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QtTest>
+#include <optional>
+
+#include "window/application.h"
+#include "window/form1.h"
+#include "window/placement.h"
+
+using plomvar::ChoosePlatform;
+using plomvar::ReadPlatformEnvironment;
+
+namespace {
+
+// Sets an environment variable for the life of a test case (a null value
+// unsets it), then puts back what was there.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const QString& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        Set(value.isNull() ? std::nullopt : std::optional(value.toUtf8()));
+    }
+    ~ScopedVariable() { Set(wasSet_ ? std::optional(old_) : std::nullopt); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    void Set(const std::optional<QByteArray>& value) const {
+        if (value) {
+            qputenv(name_, *value);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    const char* name_;
+    bool wasSet_;
+    QByteArray old_;
+};
+
+}  // namespace
+
+class DesktopIntegrationTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void platformChoice_data() {
+        QTest::addColumn<QString>("qtQpaPlatform");  // null: unset
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("chosen");  // null: Qt's own choice
+        const QString unset;
+        QTest::newRow("X display, nothing chosen: X first, Wayland as fallback") << unset << ":0"
+                                                                                 << "xcb;wayland";
+        QTest::newRow("X display, empty choice counts as none") << ""
+                                                                << ":0"
+                                                                << "xcb;wayland";
+        QTest::newRow("X display, user chose wayland") << "wayland"
+                                                       << ":0" << unset;
+        QTest::newRow("X display, user chose xcb") << "xcb"
+                                                   << ":0" << unset;
+        QTest::newRow("no X display, user chose offscreen") << "offscreen" << unset << unset;
+        QTest::newRow("no X display (Wayland only), nothing chosen") << unset << unset << unset;
+        QTest::newRow("empty DISPLAY, nothing chosen") << unset << "" << unset;
+    }
+    void platformChoice() {
+        QFETCH(QString, qtQpaPlatform);
+        QFETCH(QString, display);
+        QFETCH(QString, chosen);
+        const ScopedVariable platformVariable("QT_QPA_PLATFORM", qtQpaPlatform);
+        const ScopedVariable displayVariable("DISPLAY", display);
+        const std::optional<std::string> platform = ChoosePlatform(ReadPlatformEnvironment());
+
+        QCOMPARE(platform ? QString::fromStdString(*platform) : QString(), chosen);
+    }
+
+    void applicationIdentity() {
+        plomvar::SetUpApplication();
+        QCOMPARE(QApplication::applicationName(), QString("Plomvar"));
+        QCOMPARE(QApplication::applicationVersion(), QString("1.00"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QString("io.github.plomvar.Plomvar"));
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY2(!icon.isNull(), "the window icon is missing");
+        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+    }
+
+    // The client area's place for a window of 137 x 153 logical pixels on a
+    // 1280 x 1024 screen, with the frames that window managers draw.
+    void centredWithFrame_data() {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QMarginsF>("frame");  // left, top, right, bottom
+        QTest::addColumn<QPoint>("client");
+        const QRect screen(0, 0, 1280, 1024);
+        QTest::newRow("no frame") << screen << QMarginsF() << QPoint(572, 436);
+        QTest::newRow("openbox frame 1/1/20/1")
+            << screen << QMarginsF(1, 20, 1, 1) << QPoint(572, 445);
+        QTest::newRow("xfwm4 frame 5/5/29/5")
+            << screen << QMarginsF(5, 29, 5, 5) << QPoint(572, 448);
+        QTest::newRow("openbox frame at scale 2 (screen 640 x 512)")
+            << QRect(0, 0, 640, 512) << QMarginsF(0.5, 10, 0.5, 0.5) << QPoint(252, 184);
+        QTest::newRow("panel of 30 px on top")
+            << QRect(0, 30, 1280, 994) << QMarginsF(1, 20, 1, 1) << QPoint(572, 460);
+    }
+    void centredWithFrame() {
+        QFETCH(QRect, area);
+        QFETCH(QMarginsF, frame);
+        QFETCH(QPoint, client);
+        const QRect placed = plomvar::CentredClientArea(area, QSize(137, 153), frame);
+        QCOMPARE(placed.topLeft(), client);
+        QCOMPARE(placed.size(), QSize(137, 153));
+    }
+
+    // The offscreen frame is told to no one before the window shows, so the
+    // window is placed again once it is on screen. That frame is as wide on
+    // every side, so the real window managers' frames are checked by the
+    // desktop checks that start the program (check_x11.sh).
+    void centredOnceShown() {
+        plomvar::Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY2(form.frameGeometry() != form.geometry(), "the offscreen platform draws a frame");
+        const QPoint centre = form.screen()->availableGeometry().center();
+        const QPoint off = form.frameGeometry().center() - centre;
+        QVERIFY2(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1,
+                 qPrintable(QString("the window with its frame should be centred within 1 px, "
+                                    "but is off by %1, %2")
+                                .arg(off.x())
+                                .arg(off.y())));
+    }
+
+    void fullscreenAndMaximiseTurnedDown_data() {
+        QTest::addColumn<Qt::WindowState>("requested");
+        QTest::newRow("fullscreen") << Qt::WindowFullScreen;
+        QTest::newRow("maximised") << Qt::WindowMaximized;
+    }
+    void fullscreenAndMaximiseTurnedDown() {
+        QFETCH(Qt::WindowState, requested);
+        plomvar::Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect placed = form.geometry();
+        form.setWindowState(requested);
+        QTest::qWait(50);
+        QCOMPARE(form.windowState(), Qt::WindowNoState);
+        QCOMPARE(form.geometry(), placed);
+    }
+};
+
+QTEST_MAIN(DesktopIntegrationTest)
+#include "desktop_integration_test.moc"

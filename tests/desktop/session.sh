@@ -1,0 +1,97 @@
+# Sourced by the desktop checks: a private X server (or Wayland compositor),
+# a D-Bus session and a window manager, all stopped when the script exits.
+# Each check gets its own server, so they can run side by side.
+
+# Nothing of the caller's desktop may leak in.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+started_pids=()
+scratch="$(mktemp -d)"
+chmod 0700 "$scratch"
+export XDG_RUNTIME_DIR="$scratch"
+
+stop_session() {
+    local pid
+    for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do
+        pid="${started_pids[i]}"
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ -n "${DBUS_SESSION_BUS_PID:-}" ]; then
+        kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap stop_session EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Polls a command for up to $1 seconds; succeeds as soon as it does.
+wait_for() {
+    local seconds="$1"
+    shift
+    local tries=$((seconds * 20))
+    for ((n = 0; n < tries; n++)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# A private Xvfb on a free display number that the server picks itself.
+start_x() {
+    local fifo="$scratch/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>"$scratch/xvfb.log" &
+    started_pids+=($!)
+    local number
+    read -r -t 10 number <"$fifo" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+    export DISPLAY=":$number"
+}
+
+start_dbus() {
+    eval "$(dbus-launch --sh-syntax)"
+}
+
+wm_is_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
+# Starts the named window manager (openbox or xfwm4) on $DISPLAY.
+start_wm() {
+    start_dbus
+    case "$1" in
+        openbox) openbox --sm-disable >"$scratch/wm.log" 2>&1 & ;;
+        xfwm4) xfwm4 --compositor=off --sm-client-disable >"$scratch/wm.log" 2>&1 & ;;
+        *) fail "unknown window manager $1" ;;
+    esac
+    started_pids+=($!)
+    wait_for 10 wm_is_running || fail "$1 did not start: $(cat "$scratch/wm.log")"
+}
+
+# A headless weston without XWayland on a private socket.
+start_weston() {
+    export WAYLAND_DISPLAY="wl-wm-check-$$"
+    weston --no-config --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" \
+        --width=1280 --height=1024 --idle-time=0 >"$scratch/weston.log" 2>&1 &
+    started_pids+=($!)
+    wait_for 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" \
+        || fail "weston did not start: $(cat "$scratch/weston.log")"
+}
+
+# Starts the program in the background with the given environment
+# assignments; its output goes to $scratch/program.log.
+start_program() {
+    local program="$1"
+    shift
+    env "$@" "$program" >"$scratch/program.log" 2>&1 &
+    program_pid=$!
+    started_pids+=("$program_pid")
+}
+
+program_is_alive() {
+    kill -0 "$program_pid" 2>/dev/null
+}

@@ -1,0 +1,39 @@
+#include "window/application.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdlib>
+
+namespace plomvar {
+namespace {
+
+// Qt reads an empty variable as an unset one, and so does this.
+std::optional<std::string> Variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+PlatformEnvironment ReadPlatformEnvironment() {
+    return {.qtQpaPlatform = Variable("QT_QPA_PLATFORM"), .display = Variable("DISPLAY")};
+}
+
+std::optional<std::string> ChoosePlatform(const PlatformEnvironment& environment) {
+    if (environment.qtQpaPlatform || !environment.display) {
+        return std::nullopt;
+    }
+    return "xcb;wayland";
+}
+
+void SetUpApplication() {
+    QApplication::setApplicationName("Plomvar");
+    QApplication::setApplicationVersion(PLOMVAR_VERSION);
+    QGuiApplication::setDesktopFileName(PLOMVAR_APP_ID);
+    QApplication::setWindowIcon(QIcon(":/icons/plomvar.xpm"));
+}
+
+}  // namespace plomvar

@@ -1,0 +1,10 @@
+#include "window/frame_extents.h"
+
+namespace plomvar {
+
+// Window systems without X: none tells a client its frame before it is shown.
+FrameExtentsRequest::FrameExtentsRequest(QWidget&) {}
+
+std::optional<QMargins> FrameExtentsRequest::answer() const { return std::nullopt; }
+
+}  // namespace plomvar

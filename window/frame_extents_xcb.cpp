@@ -1,0 +1,136 @@
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <thread>
+
+#include "window/frame_extents.h"
+
+namespace plomvar {
+namespace {
+
+// Frees what xcb hands out with malloc.
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// How long to wait for the window manager's answer once the window is built.
+// It mostly comes while the window is built, or a few milliseconds later on
+// a busy machine; a window manager that announced the request and then
+// hangs must not hold the start up for long.
+constexpr auto kAnswerTimeout = std::chrono::milliseconds(50);
+constexpr auto kPollInterval = std::chrono::microseconds(250);
+
+struct Atoms {
+    xcb_atom_t supported = XCB_ATOM_NONE;
+    xcb_atom_t request = XCB_ATOM_NONE;
+    xcb_atom_t extents = XCB_ATOM_NONE;
+};
+
+Atoms InternAtoms(xcb_connection_t* c) {
+    // Three requests first, then the three replies: one round trip.
+    const auto ask = [c](std::string_view name) {
+        return xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data());
+    };
+    const xcb_intern_atom_cookie_t cookies[] = {
+        ask("_NET_SUPPORTED"), ask("_NET_REQUEST_FRAME_EXTENTS"), ask("_NET_FRAME_EXTENTS")};
+    xcb_atom_t atoms[std::size(cookies)] = {};
+    for (std::size_t i = 0; i < std::size(cookies); ++i) {
+        const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookies[i], nullptr)};
+        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return {atoms[0], atoms[1], atoms[2]};
+}
+
+xcb_window_t RootOf(xcb_connection_t* c, xcb_query_tree_cookie_t asked) {
+    const Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, asked, nullptr)};
+    return tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// Whether the running window manager says it answers the request.
+bool Answers(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms) {
+    constexpr uint32_t kMaxAtoms = 4096;
+    const Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, kMaxAtoms), nullptr)};
+    if (!reply || reply->format != 32) {
+        return false;
+    }
+    const auto* begin = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const auto* end = begin + xcb_get_property_value_length(reply.get()) / sizeof(xcb_atom_t);
+    return std::find(begin, end, atoms.request) != end;
+}
+
+std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents) {
+    const Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr)};
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) {
+        return std::nullopt;
+    }
+    // Left, right, top, bottom.
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return QMargins(static_cast<int>(v[0]),
+                    static_cast<int>(v[2]),
+                    static_cast<int>(v[1]),
+                    static_cast<int>(v[3]));
+}
+
+}  // namespace
+
+FrameExtentsRequest::FrameExtentsRequest(QWidget& window) {
+    // Qt's offscreen platform may give the X11 interface without a connection.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+    if (c == nullptr) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_query_tree_cookie_t tree = xcb_query_tree(c, id);  // answered with the atoms
+    const Atoms atoms = InternAtoms(c);
+    const xcb_window_t root = RootOf(c, tree);
+    if (atoms.extents == XCB_ATOM_NONE || root == XCB_WINDOW_NONE || !Answers(c, root, atoms)) {
+        return;
+    }
+
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = atoms.request;
+    xcb_send_event(c,
+                   0,
+                   root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(c);
+    connection_ = c;
+    window_ = id;
+    extentsAtom_ = atoms.extents;
+}
+
+std::optional<QMargins> FrameExtentsRequest::answer() const {
+    if (connection_ == nullptr) {
+        return std::nullopt;
+    }
+    auto* c = static_cast<xcb_connection_t*>(connection_);
+    // Qt's event thread reads this connection's events, so the answer (a
+    // property set on the window) is polled for rather than waited on.
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerTimeout;
+    while (true) {
+        if (auto extents = ReadExtents(c, window_, extentsAtom_)) {
+            return extents;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+}  // namespace plomvar
