@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "launch/launch.h"
+#include "window/accessibility.h"
 #include "window/controls.h"
 #include "window/display_label.h"
 
@@ -30,12 +32,19 @@ QColor ToQColor(Colour c) {  // 0x00BBGGRR
 // How long a key typed on the keyboard shows its button pressed.
 constexpr int kPressShownMs = 100;
 
+// The calculator has no decimal point; typing one is refused like a key that
+// cannot be done, so that "5.5" does not silently become 55. The keypad's
+// decimal key comes as one of these with the keypad modifier.
+constexpr int kDecimalPointKeys[] = {Qt::Key_Period, Qt::Key_Comma};
+
 }  // namespace
 
-Form1::Form1(QWidget* parent)
+Form1::Form1(QWidget* parent, std::function<void()> beep)
     : QWidget(
           parent,
-          Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+          Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      beep_(std::move(beep)) {
+    InstallAccessibility();  // before the caption or any control is announced
     setObjectName("Form1");
     setWindowTitle("Plomvar");
     setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
@@ -44,10 +53,10 @@ Form1::Form1(QWidget* parent)
     setPalette(own);
     setAutoFillBackground(true);
 
-    display_ = new DisplayLabel(state_.Display, this);
+    display_ = new DisplayLabel(state_.Display, {BlastTextA, BlastTextB}, this);
     display_->setObjectName("Label1");
     display_->setGeometry(ToPixels(kDisplayPlace));
-    display_->setAccessibleName("Display");
+    display_->setAccessibleDescription("Display");
     createKeys();
     createTimers();
 
@@ -105,9 +114,11 @@ void Form1::centreOnScreen() {
     }
 }
 
+void Form1::DesktopBeep() { QApplication::beep(); }
+
 void Form1::afterKey(KeyResult result) {
     if (result == KeyResult::Refused) {
-        QApplication::beep();
+        beep_();
     }
     showState();
 }
@@ -157,6 +168,12 @@ void Form1::keyPressEvent(QKeyEvent* event) {
             QTimer::singleShot(kPressShownMs, key, [key] { key->setDown(false); });
             return;
         }
+    }
+    if (plain &&
+        std::find(std::begin(kDecimalPointKeys), std::end(kDecimalPointKeys), event->key()) !=
+            std::end(kDecimalPointKeys)) {
+        beep_();
+        return;
     }
     QWidget::keyPressEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "engine/form_state.h"
 #include "launch/window_frame.h"
@@ -19,7 +20,8 @@ class Form1 : public QWidget, private WindowFrame {
     Q_OBJECT
 
   public:
-    explicit Form1(QWidget* parent = nullptr);
+    // `beep` sounds when a key is refused; the desktop's beep unless told.
+    explicit Form1(QWidget* parent = nullptr, std::function<void()> beep = DesktopBeep);
 
     const FormState& state() const { return state_; }
 
@@ -27,6 +29,8 @@ class Form1 : public QWidget, private WindowFrame {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    static void DesktopBeep();
+
     static constexpr int kKeys = 17;
     static constexpr int kTimers = 3;
 
@@ -41,6 +45,7 @@ class Form1 : public QWidget, private WindowFrame {
     void showState();
     void copyDisplay() const;
 
+    const std::function<void()> beep_;
     FormState state_;
     DisplayLabel* display_ = nullptr;
     std::array<QPushButton*, kKeys> keys_{};
