@@ -16,7 +16,10 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                desktop-file-utils appstream binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
                dpkg-dev file
                # xcb headers for the start-up benchmark, which watches the X server
-               libxcb1-dev)
+               libxcb1-dev
+               # a screen reader's view: a D-Bus session, the AT-SPI bus and its Python
+               # client; xrdb to set a desktop's Xft.dpi on a private X server
+               dbus-x11 at-spi2-core python3-pyatspi x11-xserver-utils)
 # The tests read and write numbers under each of these as the process locale.
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
 
