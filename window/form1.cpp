@@ -37,6 +37,11 @@ constexpr int kPressShownMs = 100;
 // decimal key comes as one of these with the keypad modifier.
 constexpr int kDecimalPointKeys[] = {Qt::Key_Period, Qt::Key_Comma};
 
+template <typename Keys>
+bool Among(const Keys& keys, int key) {
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
 }  // namespace
 
 Form1::Form1(QWidget* parent, std::function<void()> beep)
@@ -159,8 +164,7 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const bool plain = modifiers == Qt::NoModifier && event->key() != 0;
     for (std::size_t i = 0; plain && i < keys_.size(); ++i) {
-        const auto& keyboard = kKeyControls[i].keyboard;
-        if (std::find(keyboard.begin(), keyboard.end(), event->key()) != keyboard.end()) {
+        if (Among(kKeyControls[i].keyboard, event->key())) {
             // Pressed at once, so fast typing loses no key; the button shows the press.
             QPushButton* key = keys_[i];
             key->click();
@@ -169,9 +173,7 @@ void Form1::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    if (plain &&
-        std::find(std::begin(kDecimalPointKeys), std::end(kDecimalPointKeys), event->key()) !=
-            std::end(kDecimalPointKeys)) {
+    if (plain && Among(kDecimalPointKeys, event->key())) {
         beep_();
         return;
     }
