@@ -15,6 +15,7 @@
 #include "window_driver.h"
 
 using plomvar::Form1;
+using plomvar::test::ClickKeys;
 using plomvar::test::KeyWithCaption;
 
 namespace {
@@ -47,13 +48,7 @@ class AccessibilityTest : public QObject {
     QWidget* display = nullptr;
     QAccessible::UpdateHandler before = nullptr;
 
-    void click(const QString& keys) {
-        for (const QString& caption : keys.split(' ', Qt::SkipEmptyParts)) {
-            QPushButton* key = KeyWithCaption(*form, caption);
-            QVERIFY2(key != nullptr, qPrintable(caption));
-            QTest::mouseClick(key, Qt::LeftButton);
-        }
-    }
+    void click(const QString& keys) { QVERIFY2(ClickKeys(*form, keys), qPrintable(keys)); }
     QString displayName() const { return Accessible(display)->text(QAccessible::Name); }
     QTimer* timer(const char* name) const { return form->findChild<QTimer*>(name); }
 

@@ -15,12 +15,12 @@
 #include "window_driver.h"
 
 using plomvar::Form1;
+using plomvar::test::ClickKeys;
 using plomvar::test::ComposedDisplay;
 using plomvar::test::DisplayPixels;
 using plomvar::test::IsDark;
 using plomvar::test::IsGrey;
 using plomvar::test::IsWhite;
-using plomvar::test::KeyWithCaption;
 using plomvar::test::Shown;
 
 namespace {
@@ -64,11 +64,7 @@ class DisplayTest : public QObject {
             QTest::keyClick(form.get(), c.toLatin1());
         }
     }
-    void click(const QString& caption) {
-        QPushButton* key = KeyWithCaption(*form, caption);
-        QVERIFY2(key != nullptr, qPrintable(caption));
-        QTest::mouseClick(key, Qt::LeftButton);
-    }
+    void click(const QString& keys) { QVERIFY2(ClickKeys(*form, keys), qPrintable(keys)); }
 
     // Black border all round, then a white ring inside it (one border, not two).
     static void checkBorder(const DisplayPixels& d, bool textReachesTheLeft) {

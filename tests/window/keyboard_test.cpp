@@ -13,6 +13,7 @@
 #include "window_driver.h"
 
 using plomvar::Form1;
+using plomvar::test::ClickKeys;
 using plomvar::test::KeyWithCaption;
 using plomvar::test::Shown;
 
@@ -80,13 +81,7 @@ class KeyboardTest : public QObject {
     std::unique_ptr<Form1> form;
     int beeps = 0;
 
-    void click(const QString& keys) {
-        for (const QString& caption : keys.split(' ', Qt::SkipEmptyParts)) {
-            QPushButton* key = KeyWithCaption(*form, caption);
-            QVERIFY2(key != nullptr, qPrintable(caption));
-            QTest::mouseClick(key, Qt::LeftButton);
-        }
-    }
+    void click(const QString& keys) { QVERIFY2(ClickKeys(*form, keys), qPrintable(keys)); }
     QTimer* timer(const char* name) const { return form->findChild<QTimer*>(name); }
 
   private slots:
