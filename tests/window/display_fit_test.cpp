@@ -3,7 +3,9 @@
 // Run at several scales (QT_SCALE_FACTOR, Xft.dpi): what fits depends on the
 // fonts and the scale, and the display measures its font when it starts.
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -21,10 +23,33 @@ class DisplayFitTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The desktop's font as it comes, a large one from the start, and a large
+    // one chosen while the calculator runs.
+    void bothExplosionTextsFitInside_data() {
+        QTest::addColumn<int>("pointSize");  // 0: the desktop's own
+        QTest::addColumn<bool>("whileRunning");
+        QTest::newRow("desktop font") << 0 << false;
+        QTest::newRow("16 pt font") << 16 << false;
+        QTest::newRow("16 pt font chosen while running") << 16 << true;
+    }
     void bothExplosionTextsFitInside() {
+        QFETCH(int, pointSize);
+        QFETCH(bool, whileRunning);
+        const QFont desktopFont = QApplication::font();
+        QFont large = desktopFont;
+        if (pointSize > 0) {
+            large.setPointSize(pointSize);
+        }
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+        if (!whileRunning) {
+            QApplication::setFont(large);
+        }
         Form1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (whileRunning) {
+            QApplication::setFont(large);
+        }
         // The scale this run is meant for, so that a setting that does not take is seen.
         const QByteArray expected = qgetenv("EXPECTED_SCALE");
         if (!expected.isEmpty()) {
