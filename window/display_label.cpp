@@ -10,7 +10,7 @@
 namespace plomvar {
 namespace {
 
-// Far more characters than the display is wide (about 40 ideographic spaces
+// Far more characters than the display is wide (about 10 ideographic spaces
 // or 20 digits), so the visible right end is always whole.
 constexpr std::size_t kVisibleTail = 128;
 
@@ -46,7 +46,7 @@ QFont Fitting(const QFont& font, const QStringList& texts, qreal room) {
     if (full <= room || room <= 0) {
         return font;
     }
-    qreal fits = room / full * 0.9;  // surely fits (snapping is far finer than a tenth)
+    qreal fits = room / full * 0.9;  // glyph sizes snap by far less than a tenth
     while (fits > 0.05 && Reach(Scaled(font, fits), texts) > room) {
         fits *= 0.9;
     }
