@@ -200,6 +200,12 @@ class DisplayTest : public QObject {
         type(ManyDigits(200));
         QCOMPARE(display->property("text").toString(), ManyDigits(200));
         QCOMPARE(changes.count(), 203);
+        // Far beyond what can be seen, the end stays the same and the text still grows.
+        const QString ones(300, '1');
+        click("CA");
+        type(ones);
+        QCOMPARE(display->property("text").toString(), ones);
+        QCOMPARE(changes.count(), 203 + 1 + 300);
     }
 };
 
