@@ -91,7 +91,6 @@ DisplayLabel::DisplayLabel(const DisplayText& source,
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
     setPalette(white);
-    shownFont_ = font();
     refresh();
 }
 
@@ -108,6 +107,10 @@ void DisplayLabel::refresh() {
         return;
     }
     tail_ = std::move(tail);
+    if (!fitted_ &&
+        std::any_of(tail_.begin(), tail_.end(), [](QChar c) { return c.unicode() > 0x7F; })) {
+        fitFont();
+    }
     update();
     QString spoken = Spoken(tail_);
     if (spoken != accessibleName()) {
@@ -119,22 +122,25 @@ void DisplayLabel::refresh() {
 void DisplayLabel::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);  // the border; the background is filled already
     QPainter painter(this);
-    painter.setFont(shownFont_);
+    const QFont shown = shownFont();
+    painter.setFont(shown);
     painter.setPen(palette().color(QPalette::WindowText));
     const QRect inside = contentsRect();
     painter.setClipRect(inside);
     painter.drawText(
-        inside.adjusted(0, 0, -Indent(shownFont_), 0), Qt::AlignRight | Qt::AlignVCenter, tail_);
+        inside.adjusted(0, 0, -Indent(shown), 0), Qt::AlignRight | Qt::AlignVCenter, tail_);
 }
 
 void DisplayLabel::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    fitFont();
+    if (fitted_) {
+        fitFont();
+    }
 }
 
 void DisplayLabel::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
+    if (fitted_ && event->type() == QEvent::FontChange) {
         fitFont();
     }
 }
@@ -142,7 +148,7 @@ void DisplayLabel::changeEvent(QEvent* event) {
 void DisplayLabel::fitFont() {
     // The same gap on the left as on the right.
     const qreal room = contentsRect().width() - 2 * Indent(font());
-    shownFont_ = Fitting(font(), widest_, room);
+    fitted_ = Fitting(font(), widest_, room);
     update();
 }
 

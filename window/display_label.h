@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "engine/display_text.h"
@@ -23,7 +24,10 @@ class DisplayLabel : public QFrame {
 
   public:
     // `widest` are the texts that must fit whole; the font is made smaller
-    // when the widget's own font is too large for them.
+    // when the widget's own font is too large for them. They are measured
+    // when the display first shows a character beyond ASCII: only then is a
+    // font with those glyphs loaded, which costs 2 MiB that a calculation
+    // never needs.
     DisplayLabel(const DisplayText& source,
                  std::initializer_list<std::u32string_view> widest,
                  QWidget* parent);
@@ -41,12 +45,13 @@ class DisplayLabel : public QFrame {
 
   private:
     void fitFont();
+    QFont shownFont() const { return fitted_.value_or(font()); }
 
     const DisplayText& source_;
     const QStringList widest_;
     QString tail_;
     std::size_t length_ = 0;
-    QFont shownFont_;
+    std::optional<QFont> fitted_;
 };
 
 QString ToQString(std::u32string_view text);

@@ -24,32 +24,30 @@ class DisplayFitTest : public QObject {
 
   private slots:
     // The desktop's font as it comes, a large one from the start, and a large
-    // one chosen while the calculator runs.
+    // one chosen during the blast.
     void bothExplosionTextsFitInside_data() {
         QTest::addColumn<int>("pointSize");  // 0: the desktop's own
-        QTest::addColumn<bool>("whileRunning");
+        QTest::addColumn<bool>("duringTheBlast");
         QTest::newRow("desktop font") << 0 << false;
         QTest::newRow("16 pt font") << 16 << false;
-        QTest::newRow("16 pt font chosen while running") << 16 << true;
+        QTest::newRow("16 pt font chosen during the blast") << 16 << true;
+        QTest::newRow("7 pt font chosen during the blast") << 7 << true;
     }
     void bothExplosionTextsFitInside() {
         QFETCH(int, pointSize);
-        QFETCH(bool, whileRunning);
+        QFETCH(bool, duringTheBlast);
         const QFont desktopFont = QApplication::font();
         QFont large = desktopFont;
         if (pointSize > 0) {
             large.setPointSize(pointSize);
         }
         const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
-        if (!whileRunning) {
+        if (!duringTheBlast) {
             QApplication::setFont(large);
         }
         Form1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        if (whileRunning) {
-            QApplication::setFont(large);
-        }
         // The scale this run is meant for, so that a setting that does not take is seen.
         const QByteArray expected = qgetenv("EXPECTED_SCALE");
         if (!expected.isEmpty()) {
@@ -67,6 +65,25 @@ class DisplayFitTest : public QObject {
         }
         QTest::mouseClick(form.findChild<QPushButton*>("Command17"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(beats.size() >= 2, 5000);
+        const auto inkWidthOfBeatA = [&] {
+            return DisplayPixels(beats[beats[0].text.size() == 9 ? 0 : 1].pixels).ink().width();
+        };
+        if (duringTheBlast) {
+            const int widthBefore = inkWidthOfBeatA();
+            QApplication::setFont(large);
+            beats.clear();
+            QTRY_VERIFY_WITH_TIMEOUT(beats.size() >= 2, 5000);
+            if (beats[0].text.size() == 10) {
+                beats.removeFirst();
+                QTRY_VERIFY_WITH_TIMEOUT(beats.size() >= 2, 5000);
+            }
+            if (pointSize < desktopFont.pointSize()) {  // the display follows a smaller font
+                QVERIFY2(inkWidthOfBeatA() < widthBefore,
+                         qPrintable(QString("%1 pixels wide before, %2 after")
+                                        .arg(widthBefore)
+                                        .arg(inkWidthOfBeatA())));
+            }
+        }
 
         const QString explosion = QString::fromUtf8("ドカーーーーーン！");
         QCOMPARE(beats[0].text, explosion);
@@ -82,8 +99,9 @@ class DisplayFitTest : public QObject {
                                       .arg(scale)
                                       .arg(beat.text);
             QVERIFY2(clear >= scale, qPrintable(where));
-            // Not needlessly small: the longer text fills all but a tenth.
-            if (beat.text.size() == 10) {
+            // Not needlessly small: made smaller to fit, the longer text fills
+            // all but a tenth.
+            if (pointSize > desktopFont.pointSize() && beat.text.size() == 10) {
                 QVERIFY2(clear <= 0.1 * d.inside.width(), qPrintable(where));
             }
         }
