@@ -17,7 +17,8 @@ namespace plomvar {
 // right-aligned in black. The text may grow without bound during a flight that
 // cannot end, and shaping a whole text costs as much as it is long, so only a
 // short tail, always wider than the box, is ever painted. The `text` property
-// gives the whole display; the accessible name is the tail, spoken as shown.
+// gives the whole display; the accessible name, which assistive technology
+// reads, is that tail without the trailing spaces that only move the text.
 class DisplayLabel : public QFrame {
     Q_OBJECT
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
