@@ -24,12 +24,15 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                libxcb1-dev
                # the Windows build of the tests: the MinGW-w64 compiler, GoogleTest's
                # sources to build for it, and 64-bit Wine to run them (no wine32:i386)
-               g++-mingw-w64-x86-64-posix googletest wine wine64)
+               g++-mingw-w64-x86-64-posix googletest wine wine64
+               # a screen reader's view: a D-Bus session, the AT-SPI bus and its Python
+               # client; xrdb to set a desktop's Xft.dpi on a private X server
+               dbus-x11 at-spi2-core python3-pyatspi x11-xserver-utils
+               # the desktop checks: window managers on Xvfb, a headless Wayland
+               # compositor, and X tools to look at the window and ask it to change
+               openbox xfwm4 weston wmctrl x11-utils xdotool)
 # The tests read and write numbers under each of these as the process locale.
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
-# The desktop checks: window managers on Xvfb with a D-Bus session, a headless
-# Wayland compositor, and X tools to look at the window and ask it to change.
-TEST_PACKAGES+=(openbox xfwm4 dbus-x11 weston wmctrl x11-utils xdotool)
 
 case "${1:-test}" in
     run) wanted=("${RUN_PACKAGES[@]}"); locales=() ;;

@@ -1,13 +1,70 @@
 #include "window/display_label.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPalette>
+#include <algorithm>
 
 namespace plomvar {
 namespace {
 
-// Far more characters than the display is wide (about 40 ideographic spaces
+// Far more characters than the display is wide (about 10 ideographic spaces
 // or 20 digits), so the visible right end is always whole.
 constexpr std::size_t kVisibleTail = 128;
+
+// The gap between the text and the border: half an "x", as a framed label keeps.
+int Indent(const QFont& font) { return QFontMetrics(font).horizontalAdvance(QLatin1Char('x')) / 2; }
+
+// How far left of its right end a right-aligned text puts ink: its advance,
+// plus any ink left of its origin, less the empty side bearing of its first glyph.
+qreal Reach(const QFont& font, const QStringList& texts) {
+    const QFontMetricsF metrics(font);
+    qreal reach = 0;
+    for (const QString& text : texts) {
+        reach =
+            std::max(reach, metrics.horizontalAdvance(text) - metrics.boundingRect(text).left());
+    }
+    return reach;
+}
+
+QFont Scaled(const QFont& font, qreal factor) {
+    QFont scaled = font;
+    if (font.pointSizeF() > 0) {
+        scaled.setPointSizeF(font.pointSizeF() * factor);
+    } else {
+        scaled.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * factor)));
+    }
+    return scaled;
+}
+
+// The largest size of `font` at which every text reaches no more than `room`.
+// Glyph sizes snap to whole pixels, so the size is searched, not computed.
+QFont Fitting(const QFont& font, const QStringList& texts, qreal room) {
+    const qreal full = Reach(font, texts);
+    if (full <= room || room <= 0) {
+        return font;
+    }
+    qreal fits = room / full * 0.9;  // glyph sizes snap by far less than a tenth
+    while (fits > 0.05 && Reach(Scaled(font, fits), texts) > room) {
+        fits *= 0.9;
+    }
+    qreal tooLarge = 1;
+    for (int i = 0; i < 6; ++i) {  // to within 1/64 of the gap
+        const qreal middle = (fits + tooLarge) / 2;
+        (Reach(Scaled(font, middle), texts) <= room ? fits : tooLarge) = middle;
+    }
+    return Scaled(font, fits);
+}
+
+// What a listener needs: the trailing ideographic spaces only move the text.
+QString Spoken(QString text) {
+    while (!text.isEmpty() && text.back().isSpace()) {
+        text.chop(1);
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -15,13 +72,21 @@ QString ToQString(std::u32string_view text) {
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-DisplayLabel::DisplayLabel(const DisplayText& source, QWidget* parent)
-    : QLabel(parent), source_(source) {
-    setTextFormat(Qt::PlainText);  // "<ICBM" is not markup
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+DisplayLabel::DisplayLabel(const DisplayText& source,
+                           std::initializer_list<std::u32string_view> widest,
+                           QWidget* parent)
+    : QFrame(parent), source_(source), widest_([widest] {
+          QStringList texts;
+          for (const std::u32string_view text : widest) {
+              texts << ToQString(text);
+          }
+          return texts;
+      }()) {
     setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Plain);
     setLineWidth(1);
     setAutoFillBackground(true);
+    // Fixed colours, whatever the desktop's theme: the display is a white box.
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
@@ -31,6 +96,60 @@ DisplayLabel::DisplayLabel(const DisplayText& source, QWidget* parent)
 
 QString DisplayLabel::text() const { return ToQString(source_.view()); }
 
-void DisplayLabel::refresh() { QLabel::setText(ToQString(source_.tail(kVisibleTail))); }
+void DisplayLabel::refresh() {
+    QString tail = ToQString(source_.tail(kVisibleTail));
+    const bool lengthChanged = source_.size() != length_;
+    length_ = source_.size();
+    if (tail == tail_) {
+        if (lengthChanged) {
+            emit textChanged();
+        }
+        return;
+    }
+    tail_ = std::move(tail);
+    if (!fitted_ &&
+        std::any_of(tail_.begin(), tail_.end(), [](QChar c) { return c.unicode() > 0x7F; })) {
+        fitFont();
+    }
+    update();
+    QString spoken = Spoken(tail_);
+    if (spoken != accessibleName()) {
+        setAccessibleName(spoken);  // tells assistive technology
+    }
+    emit textChanged();
+}
+
+void DisplayLabel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);  // the border; the background is filled already
+    QPainter painter(this);
+    const QFont shown = shownFont();
+    painter.setFont(shown);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect inside = contentsRect();
+    painter.setClipRect(inside);
+    painter.drawText(
+        inside.adjusted(0, 0, -Indent(shown), 0), Qt::AlignRight | Qt::AlignVCenter, tail_);
+}
+
+void DisplayLabel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    if (fitted_) {
+        fitFont();
+    }
+}
+
+void DisplayLabel::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (fitted_ && event->type() == QEvent::FontChange) {
+        fitFont();
+    }
+}
+
+void DisplayLabel::fitFont() {
+    // The same gap on the left as on the right.
+    const qreal room = contentsRect().width() - 2 * Indent(font());
+    fitted_ = Fitting(font(), widest_, room);
+    update();
+}
 
 }  // namespace plomvar

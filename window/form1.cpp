@@ -9,6 +9,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "launch/launch.h"
+#include "window/accessibility.h"
 #include "window/controls.h"
 #include "window/display_label.h"
 #include "window/frame_extents.h"
@@ -33,12 +35,24 @@ QColor ToQColor(Colour c) {  // 0x00BBGGRR
 // How long a key typed on the keyboard shows its button pressed.
 constexpr int kPressShownMs = 100;
 
+// The calculator has no decimal point; typing one is refused like a key that
+// cannot be done, so that "5.5" does not silently become 55. The keypad's
+// decimal key comes as one of these with the keypad modifier.
+constexpr int kDecimalPointKeys[] = {Qt::Key_Period, Qt::Key_Comma};
+
+template <typename Keys>
+bool Among(const Keys& keys, int key) {
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
 }  // namespace
 
-Form1::Form1(QWidget* parent)
+Form1::Form1(QWidget* parent, std::function<void()> beep)
     : QWidget(
           parent,
-          Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+          Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      beep_(std::move(beep)) {
+    InstallAccessibility();  // before the caption or any control is announced
     setObjectName("Form1");
     setWindowTitle("Plomvar");
     setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
@@ -49,10 +63,10 @@ Form1::Form1(QWidget* parent)
     setPalette(own);
     setAutoFillBackground(true);
 
-    display_ = new DisplayLabel(state_.Display, this);
+    display_ = new DisplayLabel(state_.Display, {BlastTextA, BlastTextB}, this);
     display_->setObjectName("Label1");
     display_->setGeometry(ToPixels(kDisplayPlace));
-    display_->setAccessibleName("Display");
+    display_->setAccessibleDescription("Display");
     createKeys();
     createTimers();
 
@@ -150,9 +164,11 @@ void Form1::changeEvent(QEvent* event) {
     }
 }
 
+void Form1::DesktopBeep() { QApplication::beep(); }
+
 void Form1::afterKey(KeyResult result) {
     if (result == KeyResult::Refused) {
-        QApplication::beep();
+        beep_();
     }
     showState();
 }
@@ -193,8 +209,7 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const bool plain = modifiers == Qt::NoModifier && event->key() != 0;
     for (std::size_t i = 0; plain && i < keys_.size(); ++i) {
-        const auto& keyboard = kKeyControls[i].keyboard;
-        if (std::find(keyboard.begin(), keyboard.end(), event->key()) != keyboard.end()) {
+        if (Among(kKeyControls[i].keyboard, event->key())) {
             // Pressed at once, so fast typing loses no key; the button shows the press.
             QPushButton* key = keys_[i];
             key->click();
@@ -202,6 +217,10 @@ void Form1::keyPressEvent(QKeyEvent* event) {
             QTimer::singleShot(kPressShownMs, key, [key] { key->setDown(false); });
             return;
         }
+    }
+    if (plain && Among(kDecimalPointKeys, event->key())) {
+        beep_();
+        return;
     }
     QWidget::keyPressEvent(event);
 }

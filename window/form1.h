@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "engine/form_state.h"
@@ -21,7 +22,8 @@ class Form1 : public QWidget, private WindowFrame {
     Q_OBJECT
 
   public:
-    explicit Form1(QWidget* parent = nullptr);
+    // `beep` sounds when a key is refused; the desktop's beep unless told.
+    explicit Form1(QWidget* parent = nullptr, std::function<void()> beep = DesktopBeep);
 
     const FormState& state() const { return state_; }
 
@@ -31,6 +33,8 @@ class Form1 : public QWidget, private WindowFrame {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    static void DesktopBeep();
+
     static constexpr int kKeys = 17;
     static constexpr int kTimers = 3;
 
@@ -47,6 +51,7 @@ class Form1 : public QWidget, private WindowFrame {
     void showState();
     void copyDisplay() const;
 
+    const std::function<void()> beep_;
     FormState state_;
     DisplayLabel* display_ = nullptr;
     std::array<QPushButton*, kKeys> keys_{};

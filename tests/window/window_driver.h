@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPushButton>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 namespace plomvar::test {
@@ -17,6 +18,19 @@ inline QPushButton* KeyWithCaption(const QWidget& form, const QString& caption) 
         }
     }
     return nullptr;
+}
+
+// Clicks the keys with these captions, separated by spaces, with the mouse;
+// false when one of them is not there.
+inline bool ClickKeys(const QWidget& form, const QString& captions) {
+    for (const QString& caption : captions.split(' ', Qt::SkipEmptyParts)) {
+        QPushButton* key = KeyWithCaption(form, caption);
+        if (key == nullptr) {
+            return false;
+        }
+        QTest::mouseClick(key, Qt::LeftButton);
+    }
+    return true;
 }
 
 // The whole display text, through the display's `text` property.

@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+"""A screen reader's view of the calculator over the AT-SPI bus.
+
+Starts the program given on the command line, finds its window, presses
+"7", "*", "6", "=" through the keys' Press actions, reads the display and
+waits for its change event, then presses "ICBM" and reads the explosion.
+Exits 0 when everything a blind user needs was there, else prints what was
+missing and exits 1.
+"""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+EXPLOSION = "ドカーーーーーン！"
+failures = []
+
+
+def check(ok, what):
+    print(("ok:     " if ok else "FAILED: ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def wait_for(predicate, seconds):
+    """Runs the main loop (events arrive through it) until predicate holds."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.02)
+    return predicate()
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except GLib.GError:
+            pass
+    return None
+
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def main():
+    program = subprocess.Popen(sys.argv[1:])
+    try:
+        app = wait_for(lambda: application(program.pid), 20)
+        check(app is not None, "the program is on the accessibility bus")
+        if app is None:
+            return
+        window = wait_for(lambda: app.childCount and app[0], 10)
+        check(window is not None and window.getRole() == pyatspi.ROLE_FRAME,
+              "the window is a frame, not a filler (role: %s)" %
+              (window.getRoleName() if window else None))
+        check(window is not None and window.name == "Plomvar",
+              'the window is named "Plomvar" (name: %r)' % (window.name if window else None))
+
+        nodes = list(descendants(window))
+        keys = {node.name: node for node in nodes if node.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+        labels = [node for node in nodes if node.getRole() == pyatspi.ROLE_LABEL]
+        check(len(labels) == 1, "one label, the display (found %d)" % len(labels))
+        if len(labels) != 1:
+            return
+        display = labels[0]
+        check(display.name == "0", 'the display reads "0" at start (name: %r)' % display.name)
+
+        changes = []
+
+        def on_change(event):
+            if event.source == display:
+                changes.append(event.type)
+
+        events = ["object:property-change:accessible-name", "object:text-changed",
+                  "object:property-change:accessible-value"]
+        for event in events:
+            pyatspi.Registry.registerEventListener(on_change, event)
+
+        for name in ["Seven", "Multiply", "Six", "Equals"]:
+            check(name in keys, "a key named %r" % name)
+            if name in keys:
+                keys[name].queryAction().doAction(0)
+        check(wait_for(lambda: display.name == "42", 5),
+              'the display reads "42" after 7 * 6 = (name: %r)' % display.name)
+        check(wait_for(lambda: changes, 5), "the display announced its change")
+
+        keys["ICBM"].queryAction().doAction(0)
+        check(wait_for(lambda: display.name == EXPLOSION, 5),
+              "the explosion can be read during the blast (name: %r)" % display.name)
+        for event in events:
+            pyatspi.Registry.deregisterEventListener(on_change, event)
+    finally:
+        program.terminate()
+        program.wait(10)
+
+
+if __name__ == "__main__":
+    main()
+    sys.exit(1 if failures else 0)

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs a command on a private accessibility bus, as a screen reader's desktop
+# has one: a D-Bus session, the AT-SPI bus and registry on it, and Qt told to
+# serve it. Needs an X display (the tests run under scripts/with-display.sh).
+set -euo pipefail
+
+for tool in dbus-launch /usr/libexec/at-spi-bus-launcher; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "missing $tool: scripts/install-deps.sh test installs dbus-x11 and at-spi2-core" >&2
+        exit 1
+    fi
+done
+
+eval "$(dbus-launch --sh-syntax)"
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+bus_launcher=$!
+trap 'kill "$bus_launcher" "$DBUS_SESSION_BUS_PID" 2>/dev/null || true' EXIT
+
+# The bus launcher registers itself on the session bus; wait for it.
+for _ in $(seq 50); do
+    if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null 2>&1; then
+        break
+    fi
+    sleep 0.1
+done
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+"$@"

@@ -1,0 +1,181 @@
+// What assistive technology learns of the window through Qt's accessibility
+// interfaces: the window as a window named by its caption, every key by its
+// name, the display by the text it shows, and an event for each change.
+// The change events reach this test only while Qt serves an accessibility
+// bus: run it under tests/a11y/with-a11y-bus.sh.
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+#include "window/form1.h"
+#include "window_driver.h"
+
+using plomvar::Form1;
+using plomvar::test::ClickKeys;
+using plomvar::test::KeyWithCaption;
+
+namespace {
+
+// What a screen reader was told about one object, collected by the update
+// handler (Qt takes a plain function, so the record lives here).
+struct Heard {
+    QObject* watched = nullptr;
+    std::vector<QString> names;  // the name at each name change
+};
+Heard heard;
+
+void Listen(QAccessibleEvent* event) {
+    if (event->object() == heard.watched && event->type() == QAccessible::NameChanged) {
+        heard.names.push_back(event->accessibleInterface()->text(QAccessible::Name));
+    }
+}
+
+QAccessibleInterface* Accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<Form1> form;
+    QWidget* display = nullptr;
+    QAccessible::UpdateHandler before = nullptr;
+
+    void click(const QString& keys) { QVERIFY2(ClickKeys(*form, keys), qPrintable(keys)); }
+    QString displayName() const { return Accessible(display)->text(QAccessible::Name); }
+    QTimer* timer(const char* name) const { return form->findChild<QTimer*>(name); }
+
+  private slots:
+    void init() {
+        form = std::make_unique<Form1>();
+        display = form->findChild<QWidget*>("Label1");
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        heard = Heard{display, {}};
+        before = QAccessible::installUpdateHandler(Listen);
+    }
+    void cleanup() {
+        QAccessible::installUpdateHandler(before);
+        heard = Heard{};
+        form.reset();
+    }
+
+    void theWindowIsAWindowNamedByItsCaption() {
+        QAccessibleInterface* window = Accessible(form.get());
+        QCOMPARE(window->role(), QAccessible::Window);  // a frame on AT-SPI, not a filler
+        QCOMPARE(window->text(QAccessible::Name), QString("Plomvar"));
+        QCOMPARE(window->childCount(), 18);
+    }
+
+    void everyKeyHasItsName_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        const struct {
+            const char *caption, *name;
+        } rows[] = {
+            {"0", "Zero"},
+            {"1", "One"},
+            {"2", "Two"},
+            {"3", "Three"},
+            {"4", "Four"},
+            {"5", "Five"},
+            {"6", "Six"},
+            {"7", "Seven"},
+            {"8", "Eight"},
+            {"9", "Nine"},
+            {"=", "Equals"},
+            {"-", "Subtract"},
+            {"+", "Add"},
+            {"/", "Divide"},
+            {"*", "Multiply"},
+            {"CA", "Clear all"},
+            {"ICBM", "ICBM"},
+        };
+        for (const auto& r : rows) {
+            QTest::newRow(r.caption) << QString(r.caption) << QString(r.name);
+        }
+    }
+    void everyKeyHasItsName() {
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        QAccessibleInterface* key = Accessible(KeyWithCaption(*form, caption));
+        QCOMPARE(key->role(), QAccessible::Button);
+        QCOMPARE(key->text(QAccessible::Name), name);
+        QVERIFY(key->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+    }
+
+    void icbmIsDescribedByItsTooltip() {
+        QAccessibleInterface* icbm = Accessible(KeyWithCaption(*form, "ICBM"));
+        QCOMPARE(icbm->text(QAccessible::Description), QString::fromUtf8("ICBM発射"));
+    }
+
+    void theDisplayReadsWhatItShows_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("at start") << ""
+                                  << "0";
+        QTest::newRow("a result") << "7 * 6 ="
+                                  << "42";
+        QTest::newRow("cleared") << "7 * 6 = CA"
+                                 << "0";
+        QTest::newRow("the missile") << "ICBM"
+                                     << "<ICBM";
+    }
+    void theDisplayReadsWhatItShows() {
+        QFETCH(QString, keys);
+        QFETCH(QString, name);
+        click(keys);
+        QAccessibleInterface* shown = Accessible(display);
+        QCOMPARE(shown->role(), QAccessible::StaticText);
+        QCOMPARE(shown->text(QAccessible::Name), name);
+        QCOMPARE(shown->text(QAccessible::Description), QString("Display"));
+    }
+
+    void aLongDisplayReadsItsVisibleEnd() {
+        QString digits;
+        for (int i = 0; i < 1000; ++i) {
+            digits += QChar('1' + i % 9);
+            QTest::keyClick(form.get(), digits.back().toLatin1());
+        }
+        const QString name = displayName();
+        QVERIFY2(name.size() >= 20 && name.size() < 1000, qPrintable(name));
+        QVERIFY(digits.endsWith(name));
+    }
+
+    void eachChangeOfTheDisplayIsAnnounced() {
+        QTRY_VERIFY2(QAccessible::isActive(),
+                     "Qt serves no accessibility bus: run under tests/a11y/with-a11y-bus.sh");
+        click("7 * 6 =");
+        // "*" leaves the display as it is, and tells nothing.
+        QCOMPARE(heard.names, (std::vector<QString>{"7", "6", "42"}));
+    }
+
+    void theExplosionIsReadOnceNotOnEveryBeat() {
+        QTRY_VERIFY2(QAccessible::isActive(),
+                     "Qt serves no accessibility bus: run under tests/a11y/with-a11y-bus.sh");
+        QStringList beats;
+        for (const char* name : {"Timer2", "Timer3"}) {
+            connect(timer(name), &QTimer::timeout, this, [&] { beats << displayName(); });
+        }
+        click("ICBM");
+        QTRY_VERIFY_WITH_TIMEOUT(beats.size() >= 4, 5000);
+        const QString explosion = QString::fromUtf8("ドカーーーーーン！");
+        for (const QString& beat : beats) {
+            QCOMPARE(
+                beat,
+                explosion);  // the trailing ideographic space of every other beat is not spoken
+        }
+        QCOMPARE(heard.names, (std::vector<QString>{"<ICBM", explosion}));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
