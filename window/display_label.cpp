@@ -75,13 +75,15 @@ QString ToQString(std::u32string_view text) {
 DisplayLabel::DisplayLabel(const DisplayText& source,
                            std::initializer_list<std::u32string_view> widest,
                            QWidget* parent)
-    : QFrame(parent), source_(source), widest_([widest] {
+    : QLabel(parent), source_(source), widest_([widest] {
           QStringList texts;
           for (const std::u32string_view text : widest) {
               texts << ToQString(text);
           }
           return texts;
       }()) {
+    setTextFormat(Qt::PlainText);  // "<ICBM" is not markup
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
     setLineWidth(1);
@@ -94,33 +96,52 @@ DisplayLabel::DisplayLabel(const DisplayText& source,
     refresh();
 }
 
-QString DisplayLabel::text() const { return ToQString(source_.view()); }
+// A long display only ever grows one character at a time (typed digits, the
+// flight's trail): every text that replaces the display is short. So a text
+// longer than the one the label holds, whose old part ends as the label's text
+// ends, has only been appended to; the label's text is then extended instead of
+// converted whole, which would cost as much as the display is long.
+bool DisplayLabel::onlyAppendedTo(std::u32string_view now) const {
+    // One UTF-16 unit per character: the keys make none beyond the basic plane.
+    if (now.size() <= length_ || static_cast<std::size_t>(text().size()) != length_) {
+        return false;
+    }
+    const std::size_t kept = std::min(length_, kVisibleTail);
+    return ToQString(now.substr(length_ - kept, kept)) == tail_;
+}
 
 void DisplayLabel::refresh() {
+    const std::u32string_view now = source_.view();
     QString tail = ToQString(source_.tail(kVisibleTail));
-    const bool lengthChanged = source_.size() != length_;
-    length_ = source_.size();
-    if (tail == tail_) {
-        if (lengthChanged) {
-            emit textChanged();
+    if (now.size() == length_ && tail == tail_) {
+        return;  // a key that changed nothing
+    }
+    if (onlyAppendedTo(now)) {
+        QString whole = text();
+        whole.append(ToQString(now.substr(length_)));
+        setText(whole);
+    } else {
+        setText(ToQString(now));
+    }
+    length_ = now.size();
+    if (tail != tail_) {
+        tail_ = std::move(tail);
+        if (!fitted_ &&
+            std::any_of(tail_.begin(), tail_.end(), [](QChar c) { return c.unicode() > 0x7F; })) {
+            fitFont();
         }
-        return;
-    }
-    tail_ = std::move(tail);
-    if (!fitted_ &&
-        std::any_of(tail_.begin(), tail_.end(), [](QChar c) { return c.unicode() > 0x7F; })) {
-        fitFont();
-    }
-    update();
-    QString spoken = Spoken(tail_);
-    if (spoken != accessibleName()) {
-        setAccessibleName(spoken);  // tells assistive technology
+        QString spoken = Spoken(tail_);
+        if (spoken != accessibleName()) {
+            setAccessibleName(spoken);  // tells assistive technology
+        }
     }
     emit textChanged();
 }
 
 void DisplayLabel::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);  // the border; the background is filled already
+    // The border only: the label's own painting would shape the whole text.
+    // The background is filled already.
+    QFrame::paintEvent(event);
     QPainter painter(this);
     const QFont shown = shownFont();
     painter.setFont(shown);
@@ -128,18 +149,18 @@ void DisplayLabel::paintEvent(QPaintEvent* event) {
     const QRect inside = contentsRect();
     painter.setClipRect(inside);
     painter.drawText(
-        inside.adjusted(0, 0, -Indent(shown), 0), Qt::AlignRight | Qt::AlignVCenter, tail_);
+        inside.adjusted(0, 0, -Indent(shown), 0), static_cast<int>(alignment()), tail_);
 }
 
 void DisplayLabel::resizeEvent(QResizeEvent* event) {
-    QFrame::resizeEvent(event);
+    QLabel::resizeEvent(event);
     if (fitted_) {
         fitFont();
     }
 }
 
 void DisplayLabel::changeEvent(QEvent* event) {
-    QFrame::changeEvent(event);
+    QLabel::changeEvent(event);
     if (fitted_ && event->type() == QEvent::FontChange) {
         fitFont();
     }

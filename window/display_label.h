@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QFont>
-#include <QFrame>
+#include <QLabel>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -14,14 +14,14 @@
 namespace plomvar {
 
 // The calculator's display: a white box with a black border and the text
-// right-aligned in black. The text may grow without bound during a flight that
-// cannot end, and shaping a whole text costs as much as it is long, so only a
-// short tail, always wider than the box, is ever painted. The `text` property
-// gives the whole display; the accessible name, which assistive technology
-// reads, is that tail without the trailing spaces that only move the text.
-class DisplayLabel : public QFrame {
+// right-aligned in black. The label holds the whole display text, so `text()`
+// and the `text` property give all of it. The text may grow without bound
+// during a flight that cannot end, and shaping a whole text costs as much as it
+// is long, so only a short tail, always wider than the box, is ever painted or
+// measured. The accessible name, which assistive technology reads, is that
+// tail without the trailing spaces that only move the text.
+class DisplayLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(QString text READ text NOTIFY textChanged)
 
   public:
     // `widest` are the texts that must fit whole; the font is made smaller
@@ -33,11 +33,15 @@ class DisplayLabel : public QFrame {
                  std::initializer_list<std::u32string_view> widest,
                  QWidget* parent);
 
-    QString text() const;  // the whole display text
-    void refresh();        // shows the display's current tail
+    void refresh();  // takes over the display's current text
+
+    // The label's own sizes would shape the whole text; the display is placed
+    // by its window and never sized by its text.
+    QSize sizeHint() const override { return size(); }
+    QSize minimumSizeHint() const override { return size(); }
 
   signals:
-    void textChanged();
+    void textChanged();  // after every change of the display text
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,12 +50,13 @@ class DisplayLabel : public QFrame {
 
   private:
     void fitFont();
+    bool onlyAppendedTo(std::u32string_view now) const;
     QFont shownFont() const { return fitted_.value_or(font()); }
 
     const DisplayText& source_;
     const QStringList widest_;
     QString tail_;
-    std::size_t length_ = 0;
+    std::size_t length_ = 0;  // of the text the label holds, in characters
     std::optional<QFont> fitted_;
 };
 

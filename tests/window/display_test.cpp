@@ -191,10 +191,8 @@ class DisplayTest : public QObject {
     void theTextPropertyIsTheWholeTextAndTellsEachChange() {
         showForm();
         QObject* display = form->findChild<QObject*>("Label1");
-        const QMetaProperty text =
-            display->metaObject()->property(display->metaObject()->indexOfProperty("text"));
-        QVERIFY(text.hasNotifySignal());
-        QSignalSpy changes(display, text.notifySignal());
+        QSignalSpy changes(display, SIGNAL(textChanged()));
+        QVERIFY(changes.isValid());
         type("123+");
         QCOMPARE(changes.count(), 3);  // "+" leaves the display as it is
         type(ManyDigits(200));

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QFrame>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -109,8 +109,10 @@ class WindowTest : public QObject {
         const QPoint centre = form->screen()->availableGeometry().center();
         QVERIFY((form->geometry().center() - centre).manhattanLength() <= 2);
         QCOMPARE(Background(*form), kOwnColour);
-        auto* display = form->findChild<QFrame*>("Label1");
+        auto* display = form->findChild<QLabel*>("Label1");
+        QVERIFY(display != nullptr);
         QCOMPARE(display->palette().color(QPalette::Window), QColor(Qt::white));
+        QVERIFY(display->alignment() & Qt::AlignRight);
         QCOMPARE(display->frameShape(), QFrame::Box);
         for (const char* name : {"Timer1", "Timer2", "Timer3"}) {
             QVERIFY(timer(name) != nullptr);
@@ -245,6 +247,8 @@ class WindowTest : public QObject {
             QTest::keyClick(form.get(), digit);
         }
         QCOMPARE(Shown(*form), digits);
+        // The label itself holds the whole text, whatever it is reached through.
+        QCOMPARE(form->findChild<QLabel*>("Label1")->text(), digits);
         // What a screen reader is told: the end that can be seen.
         const QString visible = form->findChild<QWidget*>("Label1")->accessibleName();
         QVERIFY(digits.endsWith(visible));
