@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,8 @@
 #include <unistd.h>
 
 #include "bench/figures.h"
-#include "engine/keys.h"
 #include "engine/number_text.h"
-#include "launch/launch.h"
+#include "launch/handler_table.h"
 
 namespace plomvar::bench {
 namespace {
@@ -28,12 +28,18 @@ namespace {
 using Step = void (*)(FormState&);
 
 // The displays below are all reached by keys and ticks, as a user would reach
-// them: `steps` once, then `grow` until the display has `length` characters.
-FormState Reached(std::initializer_list<Step> steps, Step grow, std::size_t length) {
+// them: `script` once (key captions, and "tick" for a flight tick), then
+// `grow` until the display has `length` characters.
+FormState Reached(std::string_view script, Step grow, std::size_t length) {
     FormState s;
     Form_Load(s);
-    for (const Step step : steps) {
-        step(s);
+    std::istringstream words{std::string(script)};
+    for (std::string word; words >> word;) {
+        if (word == "tick") {
+            Timer1_Timer(s);
+        } else {
+            kKeyHandlers[FindKey(word).value()].click(s);
+        }
     }
     while (s.Display.size() < length) {
         grow(s);
@@ -41,45 +47,26 @@ FormState Reached(std::initializer_list<Step> steps, Step grow, std::size_t leng
     return s;
 }
 
-void Tick(FormState& s) { Timer1_Timer(s); }
-template <KeyResult (*key)(FormState&)>
-void Press(FormState& s) {
-    key(s);
-}
 void TypeNextDigit(FormState& s) {
     static constexpr char32_t kDigits[] = U"1234567890";
     PressDigit(s, kDigits[s.Display.size() % 10]);
 }
+void TypeThree(FormState& s) { PressDigit(s, U'3'); }
 
 // Digits typed one after another; beyond a double from 309 digits on.
-FormState DigitString(std::size_t length) { return Reached({}, TypeNextDigit, length); }
+FormState DigitString(std::size_t length) { return Reached("", TypeNextDigit, length); }
 
 // "7 + ICBM, a tick, 1 2 =" shows 19 while the flight timer still runs, which
 // then pushes the number left for ever: a flight that cannot end, nothing
 // pending, a display that reads as 19.
 FormState FlightTrail(std::size_t length) {
-    return Reached({Press<Command7_Click>,
-                    Press<Command12_Click>,
-                    Press<Command17_Click>,
-                    Tick,
-                    Press<Command1_Click>,
-                    Press<Command2_Click>,
-                    Press<Command13_Click>},
-                   Tick,
-                   length);
+    return Reached("7 + ICBM tick 1 2 =", Timer1_Timer, length);
 }
 
 // "1 / 4 =" then digits typed on the result: a long fraction that stays
 // within a double, so reading it takes in every significant digit the
 // conversion looks at.
-FormState LongFraction(std::size_t length) {
-    return Reached({Press<Command1_Click>,
-                    Press<Command16_Click>,
-                    Press<Command4_Click>,
-                    Press<Command13_Click>},
-                   Press<Command3_Click>,
-                   length);
-}
+FormState LongFraction(std::size_t length) { return Reached("1 / 4 =", TypeThree, length); }
 
 const char* Outcome(KeyResult result) {
     switch (result) {

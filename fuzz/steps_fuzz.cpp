@@ -26,9 +26,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/keys.h"
 #include "engine/number_text.h"
-#include "launch/launch.h"
+#include "launch/handler_table.h"
 
 namespace plomvar::fuzz {
 namespace {
@@ -311,16 +310,20 @@ class Run {
         }
     }
 
-    void Tick(int timer) {
-        if (timer == 1 && state_.Timer1Enabled) {
-            Timer1_Timer(state_);
-        } else if (timer == 2 && state_.Timer2Enabled) {
+    // Runs the tick of Timer1, Timer2 or Timer3 (0, 1, 2) if it is enabled.
+    void Tick(std::size_t timer) {
+        const TimerHandler& handler = kTimerHandlers[timer];
+        if (!(state_.*handler.enabled)) {
+            return;
+        }
+        const bool beatA = handler.enabled == &FormState::Timer2Enabled;
+        const bool beatB = handler.enabled == &FormState::Timer3Enabled;
+        if (beatA) {
             beatOrigin_ = {frame_.Left(), frame_.Top()};
-            Timer2_Timer(state_, frame_);
-            blasted_ = true;
-        } else if (timer == 3 && state_.Timer3Enabled) {
-            Timer3_Timer(state_, frame_);
-            blasted_ = true;
+        }
+        handler.tick(state_, frame_);
+        blasted_ = blasted_ || beatA || beatB;
+        if (beatB) {
             if (beatOrigin_) {
                 Check(frame_.Left() == beatOrigin_->left && frame_.Top() == beatOrigin_->top,
                       "beat B did not bring the window back to where beat A found it");
@@ -381,29 +384,7 @@ class Run {
         float left, top;
     };
 
-    KeyResult Press(std::uint8_t key) {
-        using Handler = KeyResult (*)(FormState&);
-        static constexpr Handler kKeys[] = {
-            Command1_Click,
-            Command2_Click,
-            Command3_Click,
-            Command4_Click,
-            Command5_Click,
-            Command6_Click,
-            Command7_Click,
-            Command8_Click,
-            Command9_Click,
-            Command10_Click,
-            Command11_Click,
-            Command12_Click,
-            Command13_Click,
-            Command14_Click,
-            Command15_Click,
-            Command16_Click,
-            Command17_Click,
-        };
-        return kKeys[key](state_);
-    }
+    KeyResult Press(std::uint8_t key) { return kKeyHandlers[key].click(state_); }
 
     FormState state_;
     Frame frame_;
@@ -434,7 +415,6 @@ class Input {
     std::size_t pos_ = 0;
 };
 
-constexpr std::uint8_t kKeyCount = 17;
 enum Op : std::uint8_t {
     kTick1 = kKeyCount,
     kTick2,
@@ -467,7 +447,7 @@ void RunStep(Run& run, const Step& step) {
     if (step.op < kKeyCount) {
         run.Key(step.op);
     } else if (step.op <= kTick3) {
-        run.Tick(step.op - kTick1 + 1);
+        run.Tick(step.op - kTick1);
     } else if (step.op == kDragByPixels) {
         run.DragBy(step.dx, step.dy);
     } else if (step.op == kDragToTwips) {

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-#include <fstream>
 
 #include <unistd.h>
 
+#include "bench/figures.h"
 #include "window/form1.h"
 
 namespace {
@@ -16,14 +16,6 @@ namespace {
 constexpr int kBlastSeconds = 60;
 constexpr int kSettleSeconds = 5;  // fonts, glyph caches and palettes are made by then
 constexpr long kAllowedGrowthKiB = 1024;
-
-// The resident set, the same figure as VmRSS in /proc/self/status.
-long ResidentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = -1;
-    statm >> pages >> resident;
-    return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 }  // namespace
 
@@ -53,7 +45,7 @@ private slots:
         QEventLoop loop;
         QTimer everySecond;
         connect(&everySecond, &QTimer::timeout, &loop, [&] {
-            samples << ResidentKiB();
+            samples << plomvar::bench::ResidentKiB(getpid());
             if (samples.size() == kBlastSeconds) {
                 loop.quit();
             }
@@ -61,7 +53,7 @@ private slots:
         everySecond.start(1000);
         loop.exec();
 
-        QVERIFY(ResidentKiB() > 0);
+        QVERIFY(plomvar::bench::ResidentKiB(getpid()) > 0);
         const long settled = samples[kSettleSeconds - 1];
         const long peak = *std::max_element(samples.begin() + kSettleSeconds, samples.end());
         QVERIFY2(peak - settled < kAllowedGrowthKiB,

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPushButton>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 namespace plomvar::test {
@@ -17,6 +18,16 @@ inline QPushButton* KeyWithCaption(const QWidget& form, const QString& caption) 
         }
     }
     return nullptr;
+}
+
+// Clicks the keys of a script such as "1 2 + 3 =", one caption per word, with
+// the mouse; a caption that names no key fails the test.
+inline void ClickKeys(const QWidget& form, const QString& keys) {
+    for (const QString& caption : keys.split(' ', Qt::SkipEmptyParts)) {
+        QPushButton* key = KeyWithCaption(form, caption);
+        QVERIFY2(key != nullptr, qPrintable(caption));
+        QTest::mouseClick(key, Qt::LeftButton);
+    }
 }
 
 // The whole display text, through the display's `text` property.
