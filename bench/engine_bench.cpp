@@ -219,23 +219,24 @@ class SideBySide : public benchmark::ConsoleReporter {
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        // Each repetition's run, and the median of them when there are several.
+        // Google Benchmark's median of the repetitions when there are several
+        // (BENCHMARK_REPETITIONS), else the one run.
         for (const Run& run : runs) {
             if (run.error_occurred) {
                 continue;
             }
-            auto& times = times_[run.run_name.function_name][std::stoll(run.run_name.args)];
-            if (run.run_type == Run::RT_Iteration) {
-                times.push_back(run.GetAdjustedCPUTime());
-            } else if (run.aggregate_name == "median") {
-                times = {run.GetAdjustedCPUTime()};
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single) {
+                times_[run.run_name.function_name][std::stoll(run.run_name.args)] =
+                    run.GetAdjustedCPUTime();
             }
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nSide by side: CPU time per key or tick (median of the repetitions)\n");
+        std::printf("\nSide by side: CPU time per key or tick (median of the repetitions, if several)\n");
         std::vector<std::int64_t> header;
         for (const Figure& figure : kFigures) {
             const auto found = times_.find(figure.name);
@@ -257,8 +258,7 @@ class SideBySide : public benchmark::ConsoleReporter {
     }
 
   private:
-    static void PrintRow(const Figure& figure,
-                         const std::map<std::int64_t, std::vector<double>>& byLength) {
+    static void PrintRow(const Figure& figure, const std::map<std::int64_t, double>& byLength) {
         std::printf("%-36s", figure.label);
         std::vector<double> medians;
         for (const std::int64_t length : figure.lengths) {
@@ -267,7 +267,7 @@ class SideBySide : public benchmark::ConsoleReporter {
                 std::printf("%12s", "-");
                 continue;
             }
-            medians.push_back(Median(found->second));
+            medians.push_back(found->second);
             std::printf("%9.1f ns", medians.back());
         }
         if (medians.size() != figure.lengths.size()) {
@@ -281,31 +281,19 @@ class SideBySide : public benchmark::ConsoleReporter {
                     ratio <= figure.target ? "ok" : "OVER");
     }
 
-    std::map<std::string, std::map<std::int64_t, std::vector<double>>> times_;
+    std::map<std::string, std::map<std::int64_t, double>> times_;
 };
 
 }  // namespace
 }  // namespace plomvar::bench
 
+// Google Benchmark's own flags and BENCHMARK_* variables choose what runs and
+// how often: bench.sh asks for three repetitions (BENCHMARK_REPETITIONS=3),
+// whose median a busy neighbour on a shared machine disturbs less than one run.
 int main(int argc, char** argv) {
     using namespace plomvar::bench;
-    // Unless told otherwise, three repetitions of which the table shows the
-    // mean, median and spread and the summary the median, which a busy
-    // neighbour on a shared machine disturbs less than a single run.
-    std::vector<char*> args(argv, argv + argc);
-    std::string defaults[] = {"--benchmark_repetitions=3",
-                              "--benchmark_display_aggregates_only=true"};
-    for (std::string& option : defaults) {
-        const std::string_view flag = std::string_view(option).substr(0, option.find('='));
-        if (std::none_of(args.begin() + 1, args.end(), [&](const char* arg) {
-                return std::string_view(arg).starts_with(flag);
-            })) {
-            args.insert(args.begin() + 1, option.data());
-        }
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
     for (const Figure& figure : kFigures) {

@@ -15,8 +15,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                # its headers, and what CPack needs to work out the package's dependencies
                desktop-file-utils appstream binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
                dpkg-dev file
-               # xcb headers for the start-up benchmark, which watches the X server
-               libxcb1-dev)
+               # xcb headers for the start-up benchmark, which watches the X server, and
+               # the formatter that test.sh holds the sources to
+               libx11-dev libxcb1-dev clang-format)
 # The tests read and write numbers under each of these as the process locale.
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
 
@@ -46,9 +47,10 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     need_root "Missing packages (${missing[*]})"
-    export DEBIAN_FRONTEND=noninteractive
-    "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # sudo drops DEBIAN_FRONTEND from the environment, so it goes on the command line.
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "${missing[@]}"
 fi
 
 # `locale -a` spells en_US.UTF-8 as en_US.utf8.

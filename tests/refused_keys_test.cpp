@@ -65,8 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"DigitsBeyondADoubleAsRightOperand", "5 * " + k310Nines, U"", "="},
         Refusal{"ProductBeyondADouble", kTenTo300 + "* " + kTenTo300, U"", "="},
         Refusal{"ProductBeyondADoubleByOperator", kTenTo300 + "* " + kTenTo300, U"", "-"},
-        Refusal{
-            "SumBeyondADouble", Digits(LargestDoubleDigits()) + "+ " + Digits(LargestDoubleDigits()), U"", "="},
+        Refusal{"SumBeyondADouble",
+                Digits(LargestDoubleDigits()) + "+ " + Digits(LargestDoubleDigits()),
+                U"",
+                "="},
         Refusal{"DifferenceBeyondADouble",
                 "1 - " + kTenTo300 + "= - " + Digits(LargestDoubleDigits()),
                 U"",
@@ -82,10 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OperatorOnTheMissile", "", U"<ICBM", "*"},
         Refusal{"OperatorWithPendingOnTheMissile", "4 +", U"<ICBM\u3000", "/"},
         Refusal{"EqualsWithPendingOnTheMissile", "4 -", U"<ICBM\u30007", "="},
-        Refusal{"OperatorOnTheBlastText",
-                "4 +",
-                kBlastTextA,
-                "+"}),
+        Refusal{"OperatorOnTheBlastText", "4 +", kBlastTextA, "+"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(RefusedKey, ANumberBeyondADoubleIsRefusedUntilCleared) {

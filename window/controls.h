@@ -65,15 +65,19 @@ constexpr bool EveryKeyHasOneLook() {
     }
     return std::ranges::all_of(looks, [](int count) { return count == 1; });
 }
-static_assert(EveryKeyHasOneLook(), "the window's keys and the handler table name the same controls");
+static_assert(EveryKeyHasOneLook(),
+              "the window's keys and the handler table name the same controls");
 
 // Every place lies on whole pixels (TwipsPerPixel twips each), so no control is blurred
 // or a pixel off its neighbours.
 constexpr bool OnWholePixels(const Place& p) {
-    return p.left % TwipsPerPixel == 0 && p.top % TwipsPerPixel == 0 && p.width % TwipsPerPixel == 0 && p.height % TwipsPerPixel == 0;
+    return p.left % TwipsPerPixel == 0 && p.top % TwipsPerPixel == 0 &&
+           p.width % TwipsPerPixel == 0 && p.height % TwipsPerPixel == 0;
 }
-static_assert(OnWholePixels(kDisplayPlace) && kClientWidth % TwipsPerPixel == 0 && kClientHeight % TwipsPerPixel == 0);
-static_assert(std::ranges::all_of(kKeyLooks, [](const KeyLook& k) { return OnWholePixels(k.place); }));
+static_assert(OnWholePixels(kDisplayPlace) && kClientWidth % TwipsPerPixel == 0 &&
+              kClientHeight % TwipsPerPixel == 0);
+static_assert(std::ranges::all_of(kKeyLooks,
+                                  [](const KeyLook& k) { return OnWholePixels(k.place); }));
 
 // A key as the window builds it: its handler row and its look, in tab order.
 struct KeyControl {
@@ -90,8 +94,12 @@ inline constexpr auto kKeyControls = [] {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const KeyLook& look = kKeyLooks[i];
         const KeyHandler& handler = kKeyHandlers[FindKey(look.name, /*byName=*/true).value()];
-        controls[i] = {handler.caption, handler.name, look.place, handler.click,
-                       look.accessibleName, look.keyboard};
+        controls[i] = {handler.caption,
+                       handler.name,
+                       look.place,
+                       handler.click,
+                       look.accessibleName,
+                       look.keyboard};
     }
     return controls;
 }();

@@ -22,7 +22,7 @@ constexpr long kAllowedGrowthKiB = 1024;
 class BlastSoak : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void aMinuteOfBlastStaysFlatAndComesHome() {
         plomvar::Form1 form;
         form.show();
@@ -72,8 +72,11 @@ private slots:
                                  .arg(home.y())));
         }
         QCOMPARE(form.state().FlashCount, 4);
-        qInfo("%d beats B, resident %ld KiB after %d s, peak %ld KiB", beatsB, settled,
-              kSettleSeconds, peak);
+        qInfo("%d beats B, resident %ld KiB after %d s, peak %ld KiB",
+              beatsB,
+              settled,
+              kSettleSeconds,
+              peak);
     }
 };
 
