@@ -60,70 +60,38 @@ TEST_F(Launch, TheMissileFliesTenTicksAndNotNine) {
 
 TEST_F(Launch, TheBlastAlternatesTextsFlashesFourTimesAndShakes) {
     ToBlast();
+    // Beat A shows text A and moves right, beat B text B and back; `bgAtMove`
+    // is the background when the window moved: red is set before the move,
+    // the own colour after it.
     struct Beat {
         std::u32string_view text;
-        Colour colour;
+        Colour bg;
         int flashes;
-        float left;
-        Colour colourAtMove;  // red is set before the move, the own colour after it
-        bool nextIsB;
+        bool right;
+        Colour bgAtMove;
     };
+    constexpr Colour kOwn = kOwnColour;
     const Beat beats[] = {
-        {.text = kBlastTextA,
-         .colour = kRed,
-         .flashes = 1,
-         .left = kLeft + 100,
-         .colourAtMove = kRed,
-         .nextIsB = true},
-        {.text = kBlastTextB,
-         .colour = kOwnColour,
-         .flashes = 2,
-         .left = kLeft,
-         .colourAtMove = kRed,
-         .nextIsB = false},
-        {.text = kBlastTextA,
-         .colour = kRed,
-         .flashes = 3,
-         .left = kLeft + 100,
-         .colourAtMove = kRed,
-         .nextIsB = true},
-        {.text = kBlastTextB,
-         .colour = kOwnColour,
-         .flashes = 4,
-         .left = kLeft,
-         .colourAtMove = kRed,
-         .nextIsB = false},
-        {.text = kBlastTextA,
-         .colour = kOwnColour,
-         .flashes = 4,
-         .left = kLeft + 100,
-         .colourAtMove = kOwnColour,
-         .nextIsB = true},
-        {.text = kBlastTextB,
-         .colour = kOwnColour,
-         .flashes = 4,
-         .left = kLeft,
-         .colourAtMove = kOwnColour,
-         .nextIsB = false},
-        {.text = kBlastTextA,
-         .colour = kOwnColour,
-         .flashes = 4,
-         .left = kLeft + 100,
-         .colourAtMove = kOwnColour,
-         .nextIsB = true},
+        {.text = kBlastTextA, .bg = kRed, .flashes = 1, .right = true, .bgAtMove = kRed},
+        {.text = kBlastTextB, .bg = kOwn, .flashes = 2, .right = false, .bgAtMove = kRed},
+        {.text = kBlastTextA, .bg = kRed, .flashes = 3, .right = true, .bgAtMove = kRed},
+        {.text = kBlastTextB, .bg = kOwn, .flashes = 4, .right = false, .bgAtMove = kRed},
+        {.text = kBlastTextA, .bg = kOwn, .flashes = 4, .right = true, .bgAtMove = kOwn},
+        {.text = kBlastTextB, .bg = kOwn, .flashes = 4, .right = false, .bgAtMove = kOwn},
+        {.text = kBlastTextA, .bg = kOwn, .flashes = 4, .right = true, .bgAtMove = kOwn},
     };
     for (std::size_t i = 0; i < std::size(beats); ++i) {
         const Beat& beat = beats[i];
         Tick();
         EXPECT_EQ(s.Display, beat.text) << "tick " << i + 1;
-        EXPECT_EQ(s.BackColor, beat.colour) << "tick " << i + 1;
+        EXPECT_EQ(s.BackColor, beat.bg) << "tick " << i + 1;
         EXPECT_EQ(s.FlashCount, beat.flashes) << "tick " << i + 1;
         ASSERT_EQ(frame.moves.size(), i + 1);
-        EXPECT_EQ(frame.moves[i].left, beat.left) << "tick " << i + 1;
+        EXPECT_EQ(frame.moves[i].left, beat.right ? kLeft + 100 : kLeft) << "tick " << i + 1;
         EXPECT_EQ(frame.moves[i].top, kTop);
-        EXPECT_EQ(frame.moves[i].colourAtMove, beat.colourAtMove) << "tick " << i + 1;
-        EXPECT_EQ(s.Timer3Enabled, beat.nextIsB);
-        EXPECT_EQ(s.Timer2Enabled, !beat.nextIsB);
+        EXPECT_EQ(frame.moves[i].colourAtMove, beat.bgAtMove) << "tick " << i + 1;
+        EXPECT_EQ(s.Timer3Enabled, beat.right) << "beat B is next after beat A";
+        EXPECT_EQ(s.Timer2Enabled, !beat.right);
         EXPECT_FALSE(s.Timer1Enabled);
     }
 }
@@ -243,6 +211,24 @@ TEST_F(Launch, ICBMDuringTheFlightStartsItOver) {
     ASSERT_EQ(Command17_Click(s), KeyResult::Done);
     EXPECT_EQ(s.Display, kMissileText);
     ExpectBlastAfterTenTicks();
+}
+
+TEST_F(Launch, ADivisionMetByAZeroThatIsNotTheTextZeroStaysPending) {
+    // "0" typed over the missile, then pushed left by a tick: it reads as 0,
+    // but it is not the display "0", so the division is neither done nor dropped.
+    PressKeys(s, "8 /");
+    ASSERT_EQ(Command17_Click(s), KeyResult::Done);
+    ASSERT_EQ(PressKey(s, "0"), KeyResult::Done);  // LastEntry is 8: a new number
+    Tick();
+    ASSERT_EQ(s.Display, U"0\u3000");
+    EXPECT_EQ(PressKey(s, "="), KeyResult::Done);
+    EXPECT_EQ(s.Display, U"0\u3000");
+    EXPECT_EQ(s.DivOperand, 8);
+    EXPECT_EQ(PressKey(s, "+"), KeyResult::Done);
+    EXPECT_EQ(s.Display, U"0\u3000");
+    EXPECT_EQ(s.DivOperand, 8);
+    EXPECT_EQ(s.AddOperand, 0);  // a display reading 0 leaves nothing new pending
+    EXPECT_EQ(s.LastEntry, 0);
 }
 
 }  // namespace
