@@ -28,6 +28,7 @@
 
 #include "engine/number_text.h"
 #include "launch/handler_table.h"
+#include "tests/fake_frame.h"
 
 namespace plomvar::fuzz {
 namespace {
@@ -106,30 +107,6 @@ constexpr float kGrid = 16;
 constexpr float kFarthest = 900'000;
 
 float Clamped(float twips) { return std::clamp(twips, -kFarthest, kFarthest); }
-
-// The window, only a position. Like a real window it may stand on whole
-// pixels, where every move rounds; or, like the tests' FakeFrame, anywhere.
-class Frame : public WindowFrame {
-  public:
-    explicit Frame(bool wholePixels) : wholePixels_(wholePixels) { Drag(1500, 900); }
-
-    float Left() const override { return left_; }
-    float Top() const override { return top_; }
-    void Move(float left, float top) override {
-        left_ = Placed(left);
-        top_ = Placed(top);
-    }
-    // A drag by the user.
-    void Drag(float left, float top) { Move(Clamped(left), Clamped(top)); }
-
-  private:
-    float Placed(float twips) const {
-        return wholePixels_ ? PixelsToTwips(TwipsToPixels(twips)) : twips;
-    }
-
-    bool wholePixels_;
-    float left_ = 0, top_ = 0;
-};
 
 // Recognises, one character at a time, every text the display may hold:
 //   head tail
@@ -297,7 +274,13 @@ std::optional<double> ReferenceValue(std::u32string_view number) {
 
 class Run {
   public:
-    explicit Run(bool wholePixels) : frame_(wholePixels) { Form_Load(state_); }
+    explicit Run(bool wholePixels)
+        : frame_(1500,
+                 900,
+                 wholePixels ? test::FakeFrame::Placement::WholePixels
+                             : test::FakeFrame::Placement::Anywhere) {
+        Form_Load(state_);
+    }
 
     void Key(std::uint8_t key) {
         const Snapshot before(state_);
@@ -336,7 +319,7 @@ class Run {
         DragTo(frame_.Left() + PixelsToTwips(dxPixels), frame_.Top() + PixelsToTwips(dyPixels));
     }
     void DragTo(float left, float top) {
-        frame_.Drag(left, top);
+        frame_.Drag(Clamped(left), Clamped(top));
         beatOrigin_.reset();
     }
 
@@ -387,7 +370,7 @@ class Run {
     KeyResult Press(std::uint8_t key) { return kKeyHandlers[key].click(state_); }
 
     FormState state_;
-    Frame frame_;
+    test::FakeFrame frame_;
     DisplayChecker display_;
     std::optional<double> value_;         // the display's value and the length of its
     std::size_t numberLength_ = 0;        // number (0: none) at the last check

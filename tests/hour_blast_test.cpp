@@ -35,7 +35,7 @@ TEST_P(BlastOnPixels, AnHourEndsWhereItStartedWithTheFlashesDone) {
     const int start = GetParam().pixel;
     FormState s = Loaded();
     ASSERT_EQ(Command17_Click(s), KeyResult::Done);
-    PixelFrame frame(start);
+    FakeFrame frame(PixelsToTwips(start), PixelsToTwips(40), FakeFrame::Placement::WholePixels);
     while (s.Timer1Enabled) {
         TickNext(s, frame);
     }
@@ -44,8 +44,8 @@ TEST_P(BlastOnPixels, AnHourEndsWhereItStartedWithTheFlashesDone) {
         const bool beatA = s.Timer2Enabled;
         TickNext(s, frame);
         // 100 twips are 6.67 px: 7 px right, and the same 7 px back.
-        ASSERT_EQ(frame.x(), beatA ? start + 7 : start) << "beat " << beat;
-        ASSERT_EQ(frame.y(), 40) << "beat " << beat;
+        ASSERT_EQ(frame.PixelX(), beatA ? start + 7 : start) << "beat " << beat;
+        ASSERT_EQ(frame.PixelY(), 40) << "beat " << beat;
     }
     EXPECT_EQ(s.FlashCount, 4);
     EXPECT_EQ(s.BackColor, kOwnColour);

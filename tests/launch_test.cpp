@@ -14,6 +14,8 @@ constexpr float kLeft = 1500, kTop = 900;
 
 class Launch : public ::testing::Test {
   protected:
+    Launch() { frame.Record(s); }
+
     // Runs whichever timer is enabled, as the window's event loop would.
     void Tick() { TickNext(s, frame); }
     void Ticks(int count) {
@@ -37,7 +39,7 @@ class Launch : public ::testing::Test {
     }
 
     FormState s = Loaded();
-    FakeFrame frame{s, kLeft, kTop};
+    FakeFrame frame{kLeft, kTop};
 };
 
 TEST_F(Launch, TheMissileFliesTenTicksAndNotNine) {
