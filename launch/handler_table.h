@@ -77,8 +77,8 @@ inline constexpr TimerHandler kTimerHandlers[] = {
 };
 
 // Runs the tick of the first enabled timer, as the event loop would when that
-// one falls due; returns false when no timer is enabled. The program never has
-// two enabled at once, except a flight with the blast already running.
+// one falls due (the handlers never leave two enabled at once); returns false
+// when no timer is enabled.
 inline bool TickNext(FormState& s, WindowFrame& frame) {
     for (const TimerHandler& timer : kTimerHandlers) {
         if (s.*timer.enabled) {
