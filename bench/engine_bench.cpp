@@ -236,7 +236,8 @@ class SideBySide : public benchmark::ConsoleReporter {
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nSide by side: CPU time per key or tick (median of the repetitions, if several)\n");
+        std::printf(
+            "\nSide by side: CPU time per key or tick (median of the repetitions, if several)\n");
         std::vector<std::int64_t> header;
         for (const Figure& figure : kFigures) {
             const auto found = times_.find(figure.name);
