@@ -92,6 +92,7 @@ TEST_P(TextToNumberCase, ReadsNumbersAndNothingElse) {
     ASSERT_EQ(got.has_value(), value.has_value()) << Utf8(text);
     if (value) {
         EXPECT_EQ(*got, *value) << Utf8(text);
+        EXPECT_EQ(std::signbit(*got), std::signbit(*value)) << Utf8(text);  // -0 is not 0
     }
     // A display built a character at a time reads the same as the whole text.
     DisplayText typed;
@@ -125,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // A number the flight pushed left still reads as that number.
                       Read{U"12\u3000\u3000\u3000", 12.0},
                       Read{U"0\u3000", 0.0},
-                      Read{U"-0.5\u3000", -0.5}),
+                      Read{U"-0.5\u3000", -0.5},
+                      Read{U"-0", -0.0},
+                      Read{U"-0.000", -0.0}),
     ReadName);
 
 INSTANTIATE_TEST_SUITE_P(
