@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmarks in build-bench (Release) and
-# runs each of them, printing its figures. Arguments go to the Google
-# Benchmark programs, e.g.
+# runs each of them, printing its figures; a run without arguments also writes
+# them all to bench/FIGURES.md, which the README links to. Arguments go to the
+# Google Benchmark programs, e.g.
 #   ./bench.sh --benchmark_filter=Flight --benchmark_repetitions=5
+# and so do its BENCHMARK_* variables (three repetitions unless told).
 # The benchmarks are no tests: whatever their figures, this does not fail.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
@@ -27,11 +29,35 @@ for program in "${BENCHMARKS[@]}" "${WINDOW_BENCHMARKS[@]}"; do
 done
 nice -n 19 cmake --build build-bench --target "${targets[@]}"
 
-for program in "${BENCHMARKS[@]}"; do
-    printf '\n== %s\n' "$program"
-    "build-bench/$program" "$@"
-done
-for program in "${WINDOW_BENCHMARKS[@]}"; do
-    printf '\n== %s\n' "$program"
-    scripts/with-display.sh "build-bench/$program"
-done
+export BENCHMARK_REPETITIONS="${BENCHMARK_REPETITIONS:-3}"
+export BENCHMARK_DISPLAY_AGGREGATES_ONLY="${BENCHMARK_DISPLAY_AGGREGATES_ONLY:-true}"
+
+run_all() {
+    for program in "${BENCHMARKS[@]}"; do
+        printf '\n== %s\n\n' "$program"
+        "build-bench/$program" "$@"
+    done
+    for program in "${WINDOW_BENCHMARKS[@]}"; do
+        printf '\n== %s\n\n' "$program"
+        scripts/with-display.sh "build-bench/$program"
+    done
+}
+
+if [ $# -gt 0 ]; then
+    run_all "$@"
+    exit 0
+fi
+figures=bench/FIGURES.md
+{
+    echo "# Benchmark figures"
+    echo
+    echo "Written by \`./bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'): $(nproc) processors" \
+        "($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'))," \
+        "$(. /etc/os-release && echo "$PRETTY_NAME"), $(g++ --version | head -n1)."
+    echo "What each figure means: README.md, Performance."
+    echo
+    echo '```'
+    run_all
+    echo '```'
+} | tee "$figures.new"
+mv "$figures.new" "$figures"

@@ -9,7 +9,7 @@
 # run); the committed seeds in fuzz/corpus are read as well. A violated check
 # or a sanitizer report stops the run, leaves the input that caused it in
 # build-fuzz/findings/ and makes this script fail; replay it with
-#   build-fuzz/plomvar_fuzz build-fuzz/findings/<file>
+#   build-fuzz/fuzz/plomvar_fuzz build-fuzz/findings/<file>
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -17,12 +17,17 @@ seconds="${1:-60}"
 corpus="${2:-build-fuzz/corpus}"
 
 scripts/install-deps.sh test
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-nice -n 19 cmake --build build-fuzz
+# build-fuzz was once configured from fuzz/ alone; such a cache is started afresh.
+if grep -qs '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/fuzz$' build-fuzz/CMakeCache.txt; then
+    rm -rf build-fuzz/CMakeCache.txt build-fuzz/CMakeFiles
+fi
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_FUZZ=ON -DPLOMVAR_SANITIZE=ON \
+    -DPLOMVAR_WINDOW=OFF -DPLOMVAR_TESTS=OFF -DPLOMVAR_BENCH=OFF >/dev/null
+nice -n 19 cmake --build build-fuzz --target plomvar_fuzz
 mkdir -p "$corpus" build-fuzz/findings
 # A display may grow by 64 characters per input byte; 2 KiB inputs keep each
 # run short enough for many runs a second while still reaching displays of
 # tens of thousands of characters.
-exec build-fuzz/plomvar_fuzz -max_total_time="$seconds" -max_len=2048 -timeout=30 \
+exec build-fuzz/fuzz/plomvar_fuzz -max_total_time="$seconds" -max_len=2048 -timeout=30 \
     -artifact_prefix=build-fuzz/findings/ -print_final_stats=1 "$corpus" fuzz/corpus

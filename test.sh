@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the main
-# build's tests, the plain libraries' tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short fuzzing run.
+# Installs what is missing, builds everything and runs every test: the format
+# of the sources, the main build's tests, the tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer (the window's included), and
+# a short fuzzing run. `ctest --test-dir build -L unit` runs the fast part alone.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 scripts/install-deps.sh test
+jobs="$(nproc)"
+
+# Every tracked C++ file as clang-format (.clang-format) writes it.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_WERROR=ON -DPLOMVAR_TESTS=ON -DPLOMVAR_BENCH=ON
 cmake --build build
-scripts/with-display.sh ctest --test-dir build --output-on-failure -j 2
+scripts/with-display.sh ctest --test-dir build --output-on-failure -j "$jobs"
 
-# The engine and launch tests with the sanitizers; any report fails the test.
+# The tests again with the sanitizers, the window's included; any report fails
+# the test. Leaks that Qt and fontconfig make on purpose are suppressed
+# (tests/lsan.supp). The soak is left out, since the sanitizers' own bookkeeping
+# grows the memory that it watches, and so are the checks of the installed
+# program on real desktops and of the Debian package, which test the release
+# build's program file rather than the code.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_WERROR=ON \
-    -DPLOMVAR_SANITIZE=ON -DPLOMVAR_TESTS=ON -DPLOMVAR_WINDOW=OFF -DPLOMVAR_BENCH=OFF
+    -DPLOMVAR_SANITIZE=ON -DPLOMVAR_TESTS=ON -DPLOMVAR_WINDOW=ON -DPLOMVAR_BENCH=OFF
 cmake --build build-asan
-ctest --test-dir build-asan --output-on-failure -j 2
+scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "soak|desktop|package"
 
 # The engine and launch tests built as Windows programs and run under Wine.
 scripts/test-windows.sh

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,8 @@
 #include <unistd.h>
 
 #include "bench/figures.h"
-#include "engine/keys.h"
 #include "engine/number_text.h"
-#include "launch/launch.h"
+#include "launch/handler_table.h"
 
 namespace plomvar::bench {
 namespace {
@@ -28,12 +28,18 @@ namespace {
 using Step = void (*)(FormState&);
 
 // The displays below are all reached by keys and ticks, as a user would reach
-// them: `steps` once, then `grow` until the display has `length` characters.
-FormState Reached(std::initializer_list<Step> steps, Step grow, std::size_t length) {
+// them: `script` once (key captions, and "tick" for a flight tick), then
+// `grow` until the display has `length` characters.
+FormState Reached(std::string_view script, Step grow, std::size_t length) {
     FormState s;
     Form_Load(s);
-    for (const Step step : steps) {
-        step(s);
+    std::istringstream words{std::string(script)};
+    for (std::string word; words >> word;) {
+        if (word == "tick") {
+            Timer1_Timer(s);
+        } else {
+            kKeyHandlers[FindKey(word).value()].click(s);
+        }
     }
     while (s.Display.size() < length) {
         grow(s);
@@ -41,45 +47,26 @@ FormState Reached(std::initializer_list<Step> steps, Step grow, std::size_t leng
     return s;
 }
 
-void Tick(FormState& s) { Timer1_Timer(s); }
-template <KeyResult (*key)(FormState&)>
-void Press(FormState& s) {
-    key(s);
-}
 void TypeNextDigit(FormState& s) {
     static constexpr char32_t kDigits[] = U"1234567890";
     PressDigit(s, kDigits[s.Display.size() % 10]);
 }
+void TypeThree(FormState& s) { PressDigit(s, U'3'); }
 
 // Digits typed one after another; beyond a double from 309 digits on.
-FormState DigitString(std::size_t length) { return Reached({}, TypeNextDigit, length); }
+FormState DigitString(std::size_t length) { return Reached("", TypeNextDigit, length); }
 
 // "7 + ICBM, a tick, 1 2 =" shows 19 while the flight timer still runs, which
 // then pushes the number left for ever: a flight that cannot end, nothing
 // pending, a display that reads as 19.
 FormState FlightTrail(std::size_t length) {
-    return Reached({Press<Command7_Click>,
-                    Press<Command12_Click>,
-                    Press<Command17_Click>,
-                    Tick,
-                    Press<Command1_Click>,
-                    Press<Command2_Click>,
-                    Press<Command13_Click>},
-                   Tick,
-                   length);
+    return Reached("7 + ICBM tick 1 2 =", Timer1_Timer, length);
 }
 
 // "1 / 4 =" then digits typed on the result: a long fraction that stays
 // within a double, so reading it takes in every significant digit the
 // conversion looks at.
-FormState LongFraction(std::size_t length) {
-    return Reached({Press<Command1_Click>,
-                    Press<Command16_Click>,
-                    Press<Command4_Click>,
-                    Press<Command13_Click>},
-                   Press<Command3_Click>,
-                   length);
-}
+FormState LongFraction(std::size_t length) { return Reached("1 / 4 =", TypeThree, length); }
 
 const char* Outcome(KeyResult result) {
     switch (result) {
@@ -232,23 +219,25 @@ class SideBySide : public benchmark::ConsoleReporter {
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        // Each repetition's run, and the median of them when there are several.
+        // Google Benchmark's median of the repetitions when there are several
+        // (BENCHMARK_REPETITIONS), else the one run.
         for (const Run& run : runs) {
             if (run.error_occurred) {
                 continue;
             }
-            auto& times = times_[run.run_name.function_name][std::stoll(run.run_name.args)];
-            if (run.run_type == Run::RT_Iteration) {
-                times.push_back(run.GetAdjustedCPUTime());
-            } else if (run.aggregate_name == "median") {
-                times = {run.GetAdjustedCPUTime()};
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single) {
+                times_[run.run_name.function_name][std::stoll(run.run_name.args)] =
+                    run.GetAdjustedCPUTime();
             }
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nSide by side: CPU time per key or tick (median of the repetitions)\n");
+        std::printf(
+            "\nSide by side: CPU time per key or tick (median of the repetitions, if several)\n");
         std::vector<std::int64_t> header;
         for (const Figure& figure : kFigures) {
             const auto found = times_.find(figure.name);
@@ -270,8 +259,7 @@ class SideBySide : public benchmark::ConsoleReporter {
     }
 
   private:
-    static void PrintRow(const Figure& figure,
-                         const std::map<std::int64_t, std::vector<double>>& byLength) {
+    static void PrintRow(const Figure& figure, const std::map<std::int64_t, double>& byLength) {
         std::printf("%-36s", figure.label);
         std::vector<double> medians;
         for (const std::int64_t length : figure.lengths) {
@@ -280,7 +268,7 @@ class SideBySide : public benchmark::ConsoleReporter {
                 std::printf("%12s", "-");
                 continue;
             }
-            medians.push_back(Median(found->second));
+            medians.push_back(found->second);
             std::printf("%9.1f ns", medians.back());
         }
         if (medians.size() != figure.lengths.size()) {
@@ -294,31 +282,19 @@ class SideBySide : public benchmark::ConsoleReporter {
                     ratio <= figure.target ? "ok" : "OVER");
     }
 
-    std::map<std::string, std::map<std::int64_t, std::vector<double>>> times_;
+    std::map<std::string, std::map<std::int64_t, double>> times_;
 };
 
 }  // namespace
 }  // namespace plomvar::bench
 
+// Google Benchmark's own flags and BENCHMARK_* variables choose what runs and
+// how often: bench.sh asks for three repetitions (BENCHMARK_REPETITIONS=3),
+// whose median a busy neighbour on a shared machine disturbs less than one run.
 int main(int argc, char** argv) {
     using namespace plomvar::bench;
-    // Unless told otherwise, three repetitions of which the table shows the
-    // mean, median and spread and the summary the median, which a busy
-    // neighbour on a shared machine disturbs less than a single run.
-    std::vector<char*> args(argv, argv + argc);
-    std::string defaults[] = {"--benchmark_repetitions=3",
-                              "--benchmark_display_aggregates_only=true"};
-    for (std::string& option : defaults) {
-        const std::string_view flag = std::string_view(option).substr(0, option.find('='));
-        if (std::none_of(args.begin() + 1, args.end(), [&](const char* arg) {
-                return std::string_view(arg).starts_with(flag);
-            })) {
-            args.insert(args.begin() + 1, option.data());
-        }
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
     for (const Figure& figure : kFigures) {

@@ -18,29 +18,27 @@ struct Completion {
     double FormState::*cleared = nullptr;  // the operand that is no longer pending
 };
 
-double FormState::*PendingOperand(const FormState& s) {
-    for (const auto operand : {&FormState::AddOperand,
-                               &FormState::SubOperand,
-                               &FormState::MulOperand,
-                               &FormState::DivOperand}) {
-        if (s.*operand != 0) {
-            return operand;
+// The four operations in the order a pending one is looked for; an operand is
+// only ever finished through its row here, so none can be finished wrongly.
+struct Operation {
+    double FormState::*operand;
+    double (*apply)(double left, double right);
+};
+
+constexpr Operation kOperations[] = {
+    {&FormState::AddOperand, [](double l, double r) { return l + r; }},
+    {&FormState::SubOperand, [](double l, double r) { return l - r; }},
+    {&FormState::MulOperand, [](double l, double r) { return l * r; }},
+    {&FormState::DivOperand, [](double l, double r) { return l / r; }},
+};
+
+const Operation* PendingOperation(const FormState& s) {
+    for (const Operation& operation : kOperations) {
+        if (s.*operation.operand != 0) {
+            return &operation;
         }
     }
     return nullptr;
-}
-
-double Apply(double FormState::*operand, double left, double right) {
-    if (operand == &FormState::AddOperand) {
-        return left + right;
-    }
-    if (operand == &FormState::SubOperand) {
-        return left - right;
-    }
-    if (operand == &FormState::MulOperand) {
-        return left * right;
-    }
-    return left / right;
 }
 
 // Shows a result: empty when it is beyond a double or its text would not read back.
@@ -64,15 +62,15 @@ std::optional<Completion> FinishPending(const FormState& s) {
     if (!value) {
         return std::nullopt;
     }
-    const auto pending = PendingOperand(s);
+    const Operation* pending = PendingOperation(s);
     if (pending == nullptr) {
         return Completion{std::nullopt, *value, nullptr};
     }
-    if (pending != &FormState::DivOperand || *value != 0) {
-        return ShowResult(Apply(pending, s.*pending, *value), pending);
+    if (pending->operand != &FormState::DivOperand || *value != 0) {
+        return ShowResult(pending->apply(s.*pending->operand, *value), pending->operand);
     }
     if (s.Display == U"0") {
-        return Completion{DisplayText(NumberToText(0)), 0, pending};
+        return Completion{DisplayText(NumberToText(0)), 0, pending->operand};
     }
     return Completion{std::nullopt, *value, nullptr};
 }
@@ -86,15 +84,19 @@ void Commit(FormState& s, Completion&& c) {
     }
 }
 
+// What load and "CA" both clear, in this order: no last entry, nothing pending.
+void ClearEntries(FormState& s) {
+    s.LastEntry = 0;
+    for (const Operation& operation : kOperations) {
+        s.*operation.operand = 0;
+    }
+}
+
 }  // namespace
 
 void Form_Load(FormState& s) {
     s.FlashCount = 0;
-    s.LastEntry = 0;
-    s.AddOperand = 0;
-    s.SubOperand = 0;
-    s.MulOperand = 0;
-    s.DivOperand = 0;
+    ClearEntries(s);
 }
 
 KeyResult PressDigit(FormState& s, char32_t digit) {
@@ -117,17 +119,13 @@ KeyResult PressClearAll(FormState& s) {
         return KeyResult::Locked;
     }
     s.Display.assign(U"0");
-    s.LastEntry = 0;
-    s.AddOperand = 0;
-    s.SubOperand = 0;
-    s.MulOperand = 0;
-    s.DivOperand = 0;
+    ClearEntries(s);
     return KeyResult::Done;
 }
 
 KeyResult PressOperator(FormState& s, double FormState::*own) {
     // The lock holds only while nothing is pending.
-    if (PendingOperand(s) == nullptr && BlastLocked(s)) {
+    if (PendingOperation(s) == nullptr && BlastLocked(s)) {
         return KeyResult::Locked;
     }
     std::optional<Completion> done = FinishPending(s);

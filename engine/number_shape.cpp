@@ -7,8 +7,6 @@
 namespace plomvar {
 namespace {
 
-constexpr char32_t kTrailSpace = U'\u3000';
-
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 // More significant digits than this cannot change how a decimal rounds to a
@@ -108,7 +106,7 @@ void NumberShape::feed(char32_t c) {
     }
     if ((state_ == State::Int || state_ == State::Frac) && (c == U'E' || c == U'e')) {
         state_ = State::ExpMark;
-    } else if (c == kTrailSpace && accepting()) {
+    } else if (c == TrailSpace && accepting()) {
         state_ = State::Trail;
     } else {
         state_ = State::Invalid;

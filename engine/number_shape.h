@@ -7,6 +7,10 @@
 
 namespace plomvar {
 
+// U+3000 IDEOGRAPHIC SPACE: what a flight tick appends to the display, and what
+// may follow a number that is still read as that number.
+inline constexpr char32_t TrailSpace = U'\u3000';
+
 // Recognises, one character at a time, a number text of the form
 //   -?D+(.D+)?([Ee][+-]?D+)?
 // followed by any number of ideographic spaces, and keeps just enough about it

@@ -14,6 +14,7 @@
 // Other bytes are read modulo 23.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -25,9 +26,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/keys.h"
 #include "engine/number_text.h"
-#include "launch/launch.h"
+#include "launch/handler_table.h"
+#include "tests/fake_frame.h"
 
 namespace plomvar::fuzz {
 namespace {
@@ -47,16 +48,56 @@ bool SameBits(const std::optional<double>& a, const std::optional<double>& b) {
     return a.has_value() == b.has_value() && (!a || SameBits(*a, *b));
 }
 
-// Every field, the display's text and value included.
-bool SameState(const FormState& a, const FormState& b) {
-    return a.Display == b.Display.view() &&
-           SameBits(TextToNumber(a.Display), TextToNumber(b.Display)) &&
-           SameBits(a.AddOperand, b.AddOperand) && SameBits(a.SubOperand, b.SubOperand) &&
-           SameBits(a.MulOperand, b.MulOperand) && SameBits(a.DivOperand, b.DivOperand) &&
-           SameBits(a.LastEntry, b.LastEntry) && a.FlashCount == b.FlashCount &&
-           a.Timer1Enabled == b.Timer1Enabled && a.Timer2Enabled == b.Timer2Enabled &&
-           a.Timer3Enabled == b.Timer3Enabled && a.BackColor == b.BackColor;
-}
+// A text known by its length and its first and last characters, taken without
+// allocating. The program only ever replaces the display by a short text (a
+// digit, a number, the missile or the blast) or appends to it, so a display
+// that kept its length and its ends kept its middle too: the checks below
+// compare these instead of walking the whole display after every step.
+class Ends {
+  public:
+    static constexpr std::size_t kKept = 16;
+
+    Ends() = default;
+    explicit Ends(std::u32string_view text) : size_(text.size()) {
+        text.copy(head_.data(), kKept);
+        text.copy(tail_.data(), kKept, text.size() - std::min(text.size(), kKept));
+    }
+
+    std::size_t size() const { return size_; }
+    // Whether `text` starts with the text that these are the ends of.
+    bool BeginsWithMe(std::u32string_view text) const {
+        return text.size() >= size_ && Ends(text.substr(0, size_)) == *this;
+    }
+    bool operator==(const Ends&) const = default;
+
+  private:
+    std::size_t size_ = 0;
+    std::array<char32_t, kKept> head_{}, tail_{};
+};
+
+// Every field, and the display by its length and its ends: what a refused or
+// locked key must leave as it found, taken in constant time.
+struct Snapshot {
+    explicit Snapshot(const FormState& s)
+        : operands{s.AddOperand, s.SubOperand, s.MulOperand, s.DivOperand, s.LastEntry},
+          flashes(s.FlashCount),
+          timers{s.Timer1Enabled, s.Timer2Enabled, s.Timer3Enabled},
+          colour(s.BackColor),
+          display(s.Display.view()) {}
+
+    bool operator==(const Snapshot& o) const {
+        return std::ranges::equal(
+                   operands, o.operands, [](double a, double b) { return SameBits(a, b); }) &&
+               flashes == o.flashes && timers == o.timers && colour == o.colour &&
+               display == o.display;
+    }
+
+    std::array<double, 5> operands;
+    std::int16_t flashes;
+    std::array<bool, 3> timers;
+    Colour colour;
+    Ends display;  // its value is the same when it is: see Run::CheckInvariants
+};
 
 // Positions are kept on a grid of 1/16 twip and within +-900,000 twips
 // (60,000 pixels): a float holds every such position and every position 100
@@ -66,30 +107,6 @@ constexpr float kGrid = 16;
 constexpr float kFarthest = 900'000;
 
 float Clamped(float twips) { return std::clamp(twips, -kFarthest, kFarthest); }
-
-// The window, only a position. Like a real window it may stand on whole
-// pixels, where every move rounds; or, like the tests' FakeFrame, anywhere.
-class Frame : public WindowFrame {
-  public:
-    explicit Frame(bool wholePixels) : wholePixels_(wholePixels) { Drag(1500, 900); }
-
-    float Left() const override { return left_; }
-    float Top() const override { return top_; }
-    void Move(float left, float top) override {
-        left_ = Placed(left);
-        top_ = Placed(top);
-    }
-    // A drag by the user.
-    void Drag(float left, float top) { Move(Clamped(left), Clamped(top)); }
-
-  private:
-    float Placed(float twips) const {
-        return wholePixels_ ? PixelsToTwips(TwipsToPixels(twips)) : twips;
-    }
-
-    bool wholePixels_;
-    float left_ = 0, top_ = 0;
-};
 
 // Recognises, one character at a time, every text the display may hold:
 //   head tail
@@ -205,35 +222,45 @@ class DisplayGrammar {
 };
 
 // Checks the display against the grammar. A display mostly grows by a
-// character at the end, so the text already checked is kept and only what was
-// added is fed; a long flight then costs a comparison per step, not a parse.
+// character at the end, so only what was added since the last check is fed; a
+// long flight then costs a few comparisons per step, not a parse.
 class DisplayChecker {
   public:
     const DisplayGrammar& Check(std::u32string_view text) {
-        if (text.size() < checked_.size() || text.substr(0, checked_.size()) != checked_) {
-            checked_.clear();
+        extended_ = last_.BeginsWithMe(text);
+        if (!extended_) {
             grammar_ = DisplayGrammar{};
         }
-        for (const char32_t c : text.substr(checked_.size())) {
+        const std::size_t from = extended_ ? last_.size() : 0;
+        changed_ = !extended_ || text.size() != from;
+        for (const char32_t c : text.substr(from)) {
             grammar_.Feed(c);
         }
-        checked_.append(text.substr(checked_.size()));
+        if (changed_) {
+            last_ = Ends(text);
+        }
         fuzz::Check(grammar_.Valid(), "the display holds a text the program never shows");
         return grammar_;
     }
 
+    // Whether the text of the last check differs from the one before.
+    bool Changed() const { return changed_; }
+    // Whether it is the one before with characters appended (or the same).
+    bool Extended() const { return extended_; }
+
   private:
-    std::u32string checked_;
+    Ends last_;
     DisplayGrammar grammar_;
+    bool changed_ = true;
+    bool extended_ = false;
 };
 
-// The conversion is checked against the standard library's reading of the same
-// text up to this length: past 800 significant digits the engine cuts the
-// mantissa, so the bound lets the cut be compared too.
-constexpr std::size_t kReferenceLength = 2000;
-// The display's own (incremental) reading is compared with a reading of its
-// text from scratch up to this length.
-constexpr std::size_t kRereadLength = 400;
+// A text's reading is compared with a reading from scratch (the standard
+// library's, or the program's own without the display's memory) while it is
+// short, and then each time its length reaches a power of two: a display grows
+// one character at a time, so a check at length n comes after n/2 steps that
+// made none, and a step costs the same whatever the display's length.
+bool Sampled(std::size_t length) { return length <= 32 || std::has_single_bit(length); }
 
 std::optional<double> ReferenceValue(std::u32string_view number) {
     std::string ascii(number.begin(), number.end());  // only ASCII after the grammar check
@@ -247,29 +274,39 @@ std::optional<double> ReferenceValue(std::u32string_view number) {
 
 class Run {
   public:
-    explicit Run(bool wholePixels) : frame_(wholePixels) { Form_Load(state_); }
+    explicit Run(bool wholePixels)
+        : frame_(1500,
+                 900,
+                 wholePixels ? test::FakeFrame::Placement::WholePixels
+                             : test::FakeFrame::Placement::Anywhere) {
+        Form_Load(state_);
+    }
 
     void Key(std::uint8_t key) {
-        const FormState before = state_;
+        const Snapshot before(state_);
         const KeyResult result = Press(key);
         if (result == KeyResult::Refused) {
-            Check(SameState(before, state_), "a refused key changed the state");
+            Check(Snapshot(state_) == before, "a refused key changed the state");
         }
         if (result == KeyResult::Locked) {
-            Check(SameState(before, state_), "a locked key changed the state");
+            Check(Snapshot(state_) == before, "a locked key changed the state");
         }
     }
 
-    void Tick(int timer) {
-        if (timer == 1 && state_.Timer1Enabled) {
-            Timer1_Timer(state_);
-        } else if (timer == 2 && state_.Timer2Enabled) {
+    // Runs the tick of Timer1, Timer2 or Timer3 (0, 1, 2) if it is enabled.
+    void Tick(std::size_t timer) {
+        const TimerHandler& handler = kTimerHandlers[timer];
+        if (!(state_.*handler.enabled)) {
+            return;
+        }
+        const bool beatA = handler.enabled == &FormState::Timer2Enabled;
+        const bool beatB = handler.enabled == &FormState::Timer3Enabled;
+        if (beatA) {
             beatOrigin_ = {frame_.Left(), frame_.Top()};
-            Timer2_Timer(state_, frame_);
-            blasted_ = true;
-        } else if (timer == 3 && state_.Timer3Enabled) {
-            Timer3_Timer(state_, frame_);
-            blasted_ = true;
+        }
+        handler.tick(state_, frame_);
+        blasted_ = blasted_ || beatA || beatB;
+        if (beatB) {
             if (beatOrigin_) {
                 Check(frame_.Left() == beatOrigin_->left && frame_.Top() == beatOrigin_->top,
                       "beat B did not bring the window back to where beat A found it");
@@ -282,7 +319,7 @@ class Run {
         DragTo(frame_.Left() + PixelsToTwips(dxPixels), frame_.Top() + PixelsToTwips(dyPixels));
     }
     void DragTo(float left, float top) {
-        frame_.Drag(left, top);
+        frame_.Drag(Clamped(left), Clamped(top));
         beatOrigin_.reset();
     }
 
@@ -306,16 +343,23 @@ class Run {
         const DisplayGrammar& grammar = display_.Check(text);
         const std::optional<double> value = TextToNumber(s.Display);
         Check(!value || std::isfinite(*value), "the display reads as no finite number");
-        if (!grammar.IsNumberText()) {
-            Check(!value.has_value(), "a text that is no number reads as one");
-        } else if (text.size() <= kReferenceLength) {
-            Check(SameBits(value, ReferenceValue(text.substr(0, grammar.NumberLength()))),
+        Check(grammar.IsNumberText() || !value.has_value(),
+              "a text that is no number reads as one");
+        const std::size_t numberLength = grammar.IsNumberText() ? grammar.NumberLength() : 0;
+        if (!display_.Changed()) {
+            Check(SameBits(value, value_), "the display's value changed while its text did not");
+        } else if (display_.Extended() && numberLength != 0 && numberLength == numberLength_) {
+            Check(SameBits(value, value_), "ideographic spaces after a number changed its value");
+        } else if (numberLength != 0 && Sampled(numberLength)) {
+            Check(SameBits(value, ReferenceValue(text.substr(0, numberLength))),
                   "the display reads otherwise than the standard library reads it");
         }
-        if (text.size() <= kRereadLength) {
+        if (display_.Changed() && Sampled(text.size())) {
             Check(SameBits(value, TextToNumber(text)),
                   "the display's incremental reading differs from reading its text afresh");
         }
+        value_ = value;
+        numberLength_ = numberLength;
     }
 
   private:
@@ -323,33 +367,13 @@ class Run {
         float left, top;
     };
 
-    KeyResult Press(std::uint8_t key) {
-        using Handler = KeyResult (*)(FormState&);
-        static constexpr Handler kKeys[] = {
-            Command1_Click,
-            Command2_Click,
-            Command3_Click,
-            Command4_Click,
-            Command5_Click,
-            Command6_Click,
-            Command7_Click,
-            Command8_Click,
-            Command9_Click,
-            Command10_Click,
-            Command11_Click,
-            Command12_Click,
-            Command13_Click,
-            Command14_Click,
-            Command15_Click,
-            Command16_Click,
-            Command17_Click,
-        };
-        return kKeys[key](state_);
-    }
+    KeyResult Press(std::uint8_t key) { return kKeyHandlers[key].click(state_); }
 
     FormState state_;
-    Frame frame_;
+    test::FakeFrame frame_;
     DisplayChecker display_;
+    std::optional<double> value_;         // the display's value and the length of its
+    std::size_t numberLength_ = 0;        // number (0: none) at the last check
     std::optional<Position> beatOrigin_;  // where beat A found the window, until a drag
     bool blasted_ = false;                // a blast tick has run
 };
@@ -374,7 +398,6 @@ class Input {
     std::size_t pos_ = 0;
 };
 
-constexpr std::uint8_t kKeyCount = 17;
 enum Op : std::uint8_t {
     kTick1 = kKeyCount,
     kTick2,
@@ -407,7 +430,7 @@ void RunStep(Run& run, const Step& step) {
     if (step.op < kKeyCount) {
         run.Key(step.op);
     } else if (step.op <= kTick3) {
-        run.Tick(step.op - kTick1 + 1);
+        run.Tick(step.op - kTick1);
     } else if (step.op == kDragByPixels) {
         run.DragBy(step.dx, step.dy);
     } else if (step.op == kDragToTwips) {

@@ -7,7 +7,6 @@
 
 namespace plomvar {
 
-inline constexpr char32_t TrailSpace = U'\u3000';  // IDEOGRAPHIC SPACE
 inline constexpr std::u32string_view MissileText = U"<ICBM";
 inline constexpr std::u32string_view FlightEndText =
     U"<ICBM\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000";

@@ -29,13 +29,16 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(1)));
         return 1;
     }
-    const QImage scaled = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage scaled =
+        image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 
     const QFileInfo output(args.at(2));
     QDir().mkpath(output.absolutePath());
     QImageWriter writer(output.filePath());
     if (!writer.write(scaled)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(output.filePath()),
+        std::fprintf(stderr,
+                     "cannot write %s: %s\n",
+                     qPrintable(output.filePath()),
                      qPrintable(writer.errorString()));
         return 1;
     }

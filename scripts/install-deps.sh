@@ -20,8 +20,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                dpkg-dev file
                # Debian's package checker, and man for the manual page's check
                lintian man-db
-               # xcb headers for the start-up benchmark, which watches the X server
-               libxcb1-dev
+               # xcb headers for the start-up benchmark, which watches the X server, and
+               # the formatter that test.sh holds the sources to
+               libx11-dev libxcb1-dev clang-format
                # the Windows build of the tests: the MinGW-w64 compiler, GoogleTest's
                # sources to build for it, and 64-bit Wine to run them (no wine32:i386)
                g++-mingw-w64-x86-64-posix googletest wine wine64
@@ -60,9 +61,10 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     need_root "Missing packages (${missing[*]})"
-    export DEBIAN_FRONTEND=noninteractive
-    "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # sudo drops DEBIAN_FRONTEND from the environment, so it goes on the command line.
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "${missing[@]}"
 fi
 
 # `locale -a` spells en_US.UTF-8 as en_US.utf8.

@@ -7,9 +7,12 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
     XDG_RUNTIME_DIR="$(mktemp -d)"
     chmod 0700 "$XDG_RUNTIME_DIR"
     export XDG_RUNTIME_DIR
+    # Made for this command alone: removed when it ends.
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 
 if [ -n "${DISPLAY:-}" ]; then
-    exec "$@"
+    "$@"
+else
+    xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"
 fi
-exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "key_script.h"
@@ -23,6 +24,14 @@ std::string Repeat(std::string_view keys, int times) {
         out += std::string(keys) + " ";
     }
     return out;
+}
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << '"' << row.keys << "\" shows \"" << row.display << '"';
+}
+
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
+    return ScriptName(info.param.keys);
 }
 
 class KeySequence : public ::testing::TestWithParam<Row> {};
@@ -46,74 +55,96 @@ TEST_P(KeySequence, ShowsAndLeavesPending) {
 INSTANTIATE_TEST_SUITE_P(
     NumberEntry,
     KeySequence,
-    ::testing::Values(Row{"", "0", 0, 0, 0, 0, 0},
-                      Row{"1 2 3", "123"},
-                      Row{"0 0 7", "7"},
-                      Row{"0", "0"},
-                      Row{"7 0 0", "700"},
-                      Row{Repeat("1 2 3 4 5 6 7 8 9 0", 3), "123456789012345678901234567890"},
+    ::testing::Values(Row{.keys = "", .display = "0", .lastEntry = 0},
+                      Row{.keys = "1 2 3", .display = "123"},
+                      Row{.keys = "0 0 7", .display = "7"},
+                      Row{.keys = "0", .display = "0"},
+                      Row{.keys = "7 0 0", .display = "700"},
+                      Row{.keys = Repeat("1 2 3 4 5 6 7 8 9 0", 3),
+                          .display = "123456789012345678901234567890"},
                       // The digit right after an operator starts anew, the next one extends.
-                      Row{"5 +", "5", 5, 0, 0, 0, 5},
-                      Row{"5 + 3", "3", 5, 0, 0, 0, 0},
-                      Row{"5 + 3 4", "34", 5, 0, 0, 0, 0},
+                      Row{.keys = "5 +", .display = "5", .add = 5, .lastEntry = 5},
+                      Row{.keys = "5 + 3", .display = "3", .add = 5, .lastEntry = 0},
+                      Row{.keys = "5 + 3 4", .display = "34", .add = 5, .lastEntry = 0},
                       // A result of exactly "0" is replaced without touching LastEntry.
-                      Row{"5 - =", "0", 0, 0, 0, 0, 5},
-                      Row{"5 - = 7", "7", 0, 0, 0, 0, 5},
-                      Row{"5 - = 7 8", "8", 0, 0, 0, 0, 0},
-                      Row{"1 2 + 3 CA", "0", 0, 0, 0, 0, 0},
-                      Row{"9 * CA 4", "4", 0, 0, 0, 0, 0}));
+                      Row{.keys = "5 - =", .display = "0", .lastEntry = 5},
+                      Row{.keys = "5 - = 7", .display = "7", .lastEntry = 5},
+                      Row{.keys = "5 - = 7 8", .display = "8", .lastEntry = 0},
+                      Row{.keys = "1 2 + 3 CA", .display = "0", .lastEntry = 0},
+                      Row{.keys = "9 * CA 4", .display = "4", .lastEntry = 0}),
+    RowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Operations,
     KeySequence,
-    ::testing::Values(Row{"1 2 + 3 =", "15"},
-                      Row{"5 + 3 =", "8"},
-                      Row{"5 + 3 = 2", "82"},
-                      Row{"5 + =", "10", 0, 0, 0, 0, 5},
-                      Row{"5 + = 2", "2"},
-                      Row{"2 + 3 *", "5", 0, 0, 5, 0, 5},
-                      Row{"2 + 3 * 4 =", "20"},
-                      Row{"2 + 3 * 4 - 5 / 3 =", "5"},
-                      Row{"7 / 2 =", "3.5"},
-                      Row{"5 + +", "10", 10, 0, 0, 0, 10},
-                      Row{"3 * *", "9", 0, 0, 9, 0, 9},
-                      Row{"6 / /", "1", 0, 0, 0, 1, 1},
-                      Row{"4 - -", "0", 0, 0, 0, 0, 0},
-                      Row{"0 - 5 =", "5"},
-                      Row{"9 - 9 - 2 =", "2"},
-                      Row{"3 - 5 =", "-2"},
-                      Row{"3 - 5 = 7", "-27"},
-                      Row{"3 - 5 = * 4 =", "-8"},
-                      // A negative times 0 is a negative zero; it shows as "0" and is replaced.
-                      Row{"3 - 5 = * 0 =", "0"},
-                      Row{"3 - 5 = * 0 = 6", "6"},
-                      Row{"1 / 3 =", "0.333333333333333"},
-                      // Precision passes through the display: the shown third times 3.
-                      Row{"1 / 3 * 3 =", "0.999999999999999"},
-                      Row{"1 / 8 =", "0.125"},
-                      Row{"1 / 1 0 0 0 0 0 =", "1E-05"},
-                      Row{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 0 =", "999999999999999"},
-                      Row{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =", "1E+15"},
-                      // Digits typed after an exponent form extend the exponent.
-                      Row{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 = 5", "1E+155"},
-                      Row{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 = 5 + 1 =", "1E+155"},
-                      Row{Repeat("1 2 3 4 5 6 7 8 9 0", 3) + "+ 1 =", "1.23456789012346E+29"}));
+    ::testing::Values(
+        Row{.keys = "1 2 + 3 =", .display = "15"},
+        Row{.keys = "5 + 3 =", .display = "8"},
+        Row{.keys = "5 + 3 = 2", .display = "82"},
+        Row{.keys = "5 + =", .display = "10", .lastEntry = 5},
+        Row{.keys = "5 + = 2", .display = "2"},
+        Row{.keys = "2 + 3 *", .display = "5", .mul = 5, .lastEntry = 5},
+        Row{.keys = "2 + 3 * 4 =", .display = "20"},
+        Row{.keys = "2 + 3 * 4 - 5 / 3 =", .display = "5"},
+        Row{.keys = "7 / 2 =", .display = "3.5"},
+        Row{.keys = "5 + +", .display = "10", .add = 10, .lastEntry = 10},
+        Row{.keys = "3 * *", .display = "9", .mul = 9, .lastEntry = 9},
+        Row{.keys = "6 / /", .display = "1", .div = 1, .lastEntry = 1},
+        Row{.keys = "4 - -", .display = "0", .lastEntry = 0},
+        Row{.keys = "0 - 5 =", .display = "5"},
+        Row{.keys = "9 - 9 - 2 =", .display = "2"},
+        Row{.keys = "3 - 5 =", .display = "-2"},
+        Row{.keys = "3 - 5 = 7", .display = "-27"},
+        Row{.keys = "3 - 5 = * 4 =", .display = "-8"},
+        // A negative times 0 is a negative zero; it shows as "0" and is replaced.
+        Row{.keys = "3 - 5 = * 0 =", .display = "0"},
+        Row{.keys = "3 - 5 = * 0 = 6", .display = "6"},
+        Row{.keys = "1 / 3 =", .display = "0.333333333333333"},
+        // Precision passes through the display: the shown third times 3.
+        Row{.keys = "1 / 3 * 3 =", .display = "0.999999999999999"},
+        Row{.keys = "1 / 8 =", .display = "0.125"},
+        Row{.keys = "1 / 1 0 0 0 0 0 =", .display = "1E-05"},
+        Row{.keys = "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 0 =", .display = "999999999999999"},
+        Row{.keys = "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =", .display = "1E+15"},
+        // Digits typed after an exponent form extend the exponent.
+        Row{.keys = "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 = 5", .display = "1E+155"},
+        Row{.keys = "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 = 5 + 1 =", .display = "1E+155"},
+        Row{.keys = Repeat("1 2 3 4 5 6 7 8 9 0", 3) + "+ 1 =", .display = "1.23456789012346E+29"}),
+    RowName);
 
 INSTANTIATE_TEST_SUITE_P(ZeroRules,
                          KeySequence,
                          ::testing::Values(
                              // A display reading 0 leaves nothing pending.
-                             Row{"0 +", "0", 0, 0, 0, 0, 0},
-                             Row{"8 / 0 =", "0"},
-                             Row{"8 / 0 +", "0"},
-                             Row{"8 / 0 *", "0"},
-                             Row{"=", "0"},
-                             Row{"= = =", "0"},
-                             Row{"5 = = =", "5"},
-                             Row{"5 - 5 =", "0"},
-                             Row{"5 - 5 = 7", "7"},
-                             Row{"5 * 0 =", "0"},
-                             Row{"5 + 0 =", "5"}));
+                             Row{.keys = "0 +", .display = "0", .lastEntry = 0},
+                             Row{.keys = "8 / 0 =", .display = "0"},
+                             Row{.keys = "8 / 0 +", .display = "0"},
+                             Row{.keys = "8 / 0 *", .display = "0"},
+                             Row{.keys = "=", .display = "0"},
+                             Row{.keys = "= = =", .display = "0"},
+                             Row{.keys = "5 = = =", .display = "5"},
+                             Row{.keys = "5 - 5 =", .display = "0"},
+                             Row{.keys = "5 - 5 = 7", .display = "7"},
+                             Row{.keys = "5 * 0 =", .display = "0"},
+                             Row{.keys = "5 + 0 =", .display = "5"}),
+                         RowName);
+
+// "CA" drops whichever operation is pending: the number typed after it is
+// shown as it stands by "=".
+INSTANTIATE_TEST_SUITE_P(
+    ClearAll,
+    KeySequence,
+    ::testing::Values(Row{.keys = "9 + CA", .display = "0", .lastEntry = 0},
+                      Row{.keys = "9 - CA", .display = "0", .lastEntry = 0},
+                      Row{.keys = "9 * CA", .display = "0", .lastEntry = 0},
+                      Row{.keys = "9 / CA", .display = "0", .lastEntry = 0},
+                      Row{.keys = "9 + CA 4 =", .display = "4"},
+                      Row{.keys = "9 - CA 4 =", .display = "4"},
+                      Row{.keys = "9 * CA 4 =", .display = "4"},
+                      Row{.keys = "9 / CA 4 =", .display = "4"},
+                      Row{.keys = "9 - CA 4 +", .display = "4", .add = 4, .lastEntry = 4},
+                      Row{.keys = "9 / CA 4 -", .display = "4", .sub = 4, .lastEntry = 4}),
+    RowName);
 
 TEST(FormLoad, ZeroesTheRecordButLeavesTheDesign) {
     FormState s;

@@ -7,54 +7,52 @@
 
 namespace plomvar::test {
 
-// A window that is only a position in twips, remembering every move and the
-// background colour the state had at the moment of the move.
+// A window that is only a position in twips, for the tests and the fuzzer.
+// Like a real window it may stand on whole pixels, where every move and drag
+// rounds to the nearest pixel; or, to see the program's own arithmetic, anywhere.
 class FakeFrame : public WindowFrame {
   public:
+    enum class Placement { Anywhere, WholePixels };
     struct MoveRecord {
         float left, top;
         Colour colourAtMove;
     };
 
-    FakeFrame(const FormState& state, float left, float top)
-        : state_(state), left_(left), top_(top) {}
+    FakeFrame(float left, float top, Placement placement = Placement::Anywhere)
+        : placement_(placement) {
+        Drag(left, top);
+    }
 
     float Left() const override { return left_; }
     float Top() const override { return top_; }
     void Move(float left, float top) override {
-        left_ = left;
-        top_ = top;
-        moves.push_back({left, top, state_.BackColor});
+        Drag(left, top);
+        if (recorded_ != nullptr) {
+            moves.push_back({left_, top_, recorded_->BackColor});
+        }
     }
     // A drag by the user: moves the window without the program.
     void Drag(float left, float top) {
-        left_ = left;
-        top_ = top;
+        left_ = Placed(left);
+        top_ = Placed(top);
     }
 
+    // From now on every move is kept in `moves`, with the background colour
+    // that `state` had at the moment of the move.
+    void Record(const FormState& state) { recorded_ = &state; }
     std::vector<MoveRecord> moves;
 
-  private:
-    const FormState& state_;
-    float left_, top_;
-};
+    int PixelX() const { return TwipsToPixels(left_); }
+    int PixelY() const { return TwipsToPixels(top_); }
 
-// A window that, like a real one, stands on whole pixels.
-class PixelFrame : public WindowFrame {
-  public:
-    explicit PixelFrame(int x) : x_(x) {}
-    float Left() const override { return PixelsToTwips(x_); }
-    float Top() const override { return PixelsToTwips(y_); }
-    void Move(float left, float top) override {
-        x_ = TwipsToPixels(left);
-        y_ = TwipsToPixels(top);
+  private:
+    float Placed(float twips) const {
+        return placement_ == Placement::WholePixels ? PixelsToTwips(TwipsToPixels(twips)) : twips;
     }
-    int x() const { return x_; }
-    int y() const { return y_; }
 
-  private:
-    int x_;
-    int y_ = 40;
+    Placement placement_;
+    const FormState* recorded_ = nullptr;
+    float left_ = 0, top_ = 0;
 };
 
 }  // namespace plomvar::test

@@ -6,30 +6,18 @@
 
 #include "fake_frame.h"
 #include "key_script.h"
-#include "launch/launch.h"
 
 namespace plomvar::test {
 namespace {
 
 constexpr float kLeft = 1500, kTop = 900;
 
-std::u32string Flight(int ticks) {
-    return std::u32string(MissileText) +
-           std::u32string(static_cast<std::size_t>(ticks), TrailSpace);
-}
-
 class Launch : public ::testing::Test {
   protected:
+    Launch() { frame.Record(s); }
+
     // Runs whichever timer is enabled, as the window's event loop would.
-    void Tick() {
-        if (s.Timer1Enabled) {
-            Timer1_Timer(s);
-        } else if (s.Timer2Enabled) {
-            Timer2_Timer(s, frame);
-        } else if (s.Timer3Enabled) {
-            Timer3_Timer(s, frame);
-        }
-    }
+    void Tick() { TickNext(s, frame); }
     void Ticks(int count) {
         for (int i = 0; i < count; ++i) {
             Tick();
@@ -40,60 +28,72 @@ class Launch : public ::testing::Test {
         Ticks(10);
         ASSERT_TRUE(s.Timer2Enabled);
     }
+    // The flight under way reaches the blast on its tenth tick from now, and not before.
+    void ExpectBlastAfterTenTicks() {
+        EXPECT_TRUE(s.Timer1Enabled);
+        Ticks(9);
+        EXPECT_FALSE(BlastLocked(s)) << "locked after 9 ticks";
+        Tick();
+        EXPECT_TRUE(BlastLocked(s)) << "not locked after 10 ticks";
+        EXPECT_EQ(Shown(s), Utf8(FlightText(10)));
+    }
 
     FormState s = Loaded();
-    FakeFrame frame{s, kLeft, kTop};
+    FakeFrame frame{kLeft, kTop};
 };
 
 TEST_F(Launch, TheMissileFliesTenTicksAndNotNine) {
     ASSERT_EQ(Command17_Click(s), KeyResult::Done);
-    EXPECT_EQ(s.Display, MissileText);
+    EXPECT_EQ(s.Display, kMissileText);
     for (int tick = 1; tick <= 9; ++tick) {
         Timer1_Timer(s);
-        EXPECT_EQ(s.Display, Flight(tick)) << tick;
+        EXPECT_EQ(s.Display, FlightText(tick)) << tick;
         EXPECT_TRUE(s.Timer1Enabled);
         EXPECT_FALSE(BlastLocked(s));
     }
     Timer1_Timer(s);
-    EXPECT_EQ(s.Display, FlightEndText);
+    EXPECT_EQ(s.Display, FlightText(10));
     EXPECT_FALSE(s.Timer1Enabled);
     EXPECT_TRUE(s.Timer2Enabled);
     EXPECT_FALSE(s.Timer3Enabled);
     EXPECT_TRUE(frame.moves.empty());
-    EXPECT_EQ(s.BackColor, FormColour);
+    EXPECT_EQ(s.BackColor, kOwnColour);
 }
 
 TEST_F(Launch, TheBlastAlternatesTextsFlashesFourTimesAndShakes) {
     ToBlast();
+    // Beat A shows text A and moves right, beat B text B and back; `bgAtMove`
+    // is the background when the window moved: red is set before the move,
+    // the own colour after it.
     struct Beat {
         std::u32string_view text;
-        Colour colour;
+        Colour bg;
         int flashes;
-        float left;
-        Colour colourAtMove;  // red is set before the move, the own colour after it
-        bool nextIsB;
+        bool right;
+        Colour bgAtMove;
     };
+    constexpr Colour kOwn = kOwnColour;
     const Beat beats[] = {
-        {BlastTextA, FlashColour, 1, kLeft + 100, FlashColour, true},
-        {BlastTextB, FormColour, 2, kLeft, FlashColour, false},
-        {BlastTextA, FlashColour, 3, kLeft + 100, FlashColour, true},
-        {BlastTextB, FormColour, 4, kLeft, FlashColour, false},
-        {BlastTextA, FormColour, 4, kLeft + 100, FormColour, true},
-        {BlastTextB, FormColour, 4, kLeft, FormColour, false},
-        {BlastTextA, FormColour, 4, kLeft + 100, FormColour, true},
+        {.text = kBlastTextA, .bg = kRed, .flashes = 1, .right = true, .bgAtMove = kRed},
+        {.text = kBlastTextB, .bg = kOwn, .flashes = 2, .right = false, .bgAtMove = kRed},
+        {.text = kBlastTextA, .bg = kRed, .flashes = 3, .right = true, .bgAtMove = kRed},
+        {.text = kBlastTextB, .bg = kOwn, .flashes = 4, .right = false, .bgAtMove = kRed},
+        {.text = kBlastTextA, .bg = kOwn, .flashes = 4, .right = true, .bgAtMove = kOwn},
+        {.text = kBlastTextB, .bg = kOwn, .flashes = 4, .right = false, .bgAtMove = kOwn},
+        {.text = kBlastTextA, .bg = kOwn, .flashes = 4, .right = true, .bgAtMove = kOwn},
     };
     for (std::size_t i = 0; i < std::size(beats); ++i) {
         const Beat& beat = beats[i];
         Tick();
         EXPECT_EQ(s.Display, beat.text) << "tick " << i + 1;
-        EXPECT_EQ(s.BackColor, beat.colour) << "tick " << i + 1;
+        EXPECT_EQ(s.BackColor, beat.bg) << "tick " << i + 1;
         EXPECT_EQ(s.FlashCount, beat.flashes) << "tick " << i + 1;
         ASSERT_EQ(frame.moves.size(), i + 1);
-        EXPECT_EQ(frame.moves[i].left, beat.left) << "tick " << i + 1;
+        EXPECT_EQ(frame.moves[i].left, beat.right ? kLeft + 100 : kLeft) << "tick " << i + 1;
         EXPECT_EQ(frame.moves[i].top, kTop);
-        EXPECT_EQ(frame.moves[i].colourAtMove, beat.colourAtMove) << "tick " << i + 1;
-        EXPECT_EQ(s.Timer3Enabled, beat.nextIsB);
-        EXPECT_EQ(s.Timer2Enabled, !beat.nextIsB);
+        EXPECT_EQ(frame.moves[i].colourAtMove, beat.bgAtMove) << "tick " << i + 1;
+        EXPECT_EQ(s.Timer3Enabled, beat.right) << "beat B is next after beat A";
+        EXPECT_EQ(s.Timer2Enabled, !beat.right);
         EXPECT_FALSE(s.Timer1Enabled);
     }
 }
@@ -116,8 +116,8 @@ TEST_F(Launch, ALongBlastEndsWhereItStartedWithFourFlashes) {
     EXPECT_EQ(frame.Left(), kLeft);
     EXPECT_EQ(frame.Top(), kTop);
     EXPECT_EQ(s.FlashCount, 4);
-    EXPECT_EQ(s.BackColor, FormColour);
-    EXPECT_EQ(s.Display, BlastTextB);
+    EXPECT_EQ(s.BackColor, kOwnColour);
+    EXPECT_EQ(s.Display, kBlastTextB);
     EXPECT_TRUE(BlastLocked(s));
 }
 
@@ -144,7 +144,7 @@ TEST_F(Launch, DuringTheBlastAnOperatorIsRefusedWhenSomethingIsPending) {
     for (const auto* key : {"+", "-", "*", "/"}) {
         EXPECT_EQ(PressKey(s, key), KeyResult::Refused) << key;
         EXPECT_EQ(s.AddOperand, 12);
-        EXPECT_EQ(s.Display, BlastTextA);
+        EXPECT_EQ(s.Display, kBlastTextA);
     }
     EXPECT_EQ(PressKey(s, "="), KeyResult::Locked);
     EXPECT_EQ(PressKey(s, "CA"), KeyResult::Locked);
@@ -155,18 +155,15 @@ TEST_F(Launch, ADigitDuringTheFlightKeepsTheBlastAwayUntilICBMAgain) {
     ASSERT_EQ(Command17_Click(s), KeyResult::Done);
     Ticks(3);
     ASSERT_EQ(PressKey(s, "7"), KeyResult::Done);  // LastEntry is 0: appended
-    EXPECT_EQ(s.Display, Flight(3) + U"7");
+    EXPECT_EQ(s.Display, FlightText(3) + U"7");
     Ticks(1000);
     EXPECT_TRUE(s.Timer1Enabled);
     EXPECT_FALSE(BlastLocked(s));
-    EXPECT_EQ(s.Display.size(), Flight(3).size() + 1 + 1000);
+    EXPECT_EQ(s.Display.size(), FlightText(3).size() + 1 + 1000);
 
     ASSERT_EQ(Command17_Click(s), KeyResult::Done);
-    EXPECT_EQ(s.Display, MissileText);
-    Ticks(9);
-    EXPECT_FALSE(BlastLocked(s));
-    Tick();
-    EXPECT_TRUE(BlastLocked(s));
+    EXPECT_EQ(s.Display, kMissileText);
+    ExpectBlastAfterTenTicks();
 }
 
 TEST_F(Launch, ADigitAfterAnOperatorReplacesTheMissileAndReadsThroughTheTrail) {
@@ -203,7 +200,7 @@ TEST_F(Launch, OperatorsAndEqualsOnTheMissileAreRefused) {
     Ticks(4);
     for (const auto* key : {"+", "-", "*", "/", "="}) {
         EXPECT_EQ(PressKey(s, key), KeyResult::Refused) << key;
-        EXPECT_EQ(s.Display, Flight(4));
+        EXPECT_EQ(s.Display, FlightText(4));
         EXPECT_EQ(s.SubOperand, 9);
     }
     Ticks(6);
@@ -214,12 +211,26 @@ TEST_F(Launch, ICBMDuringTheFlightStartsItOver) {
     ASSERT_EQ(Command17_Click(s), KeyResult::Done);
     Ticks(6);
     ASSERT_EQ(Command17_Click(s), KeyResult::Done);
-    EXPECT_EQ(s.Display, MissileText);
-    EXPECT_TRUE(s.Timer1Enabled);
-    Ticks(9);
-    EXPECT_FALSE(BlastLocked(s));
+    EXPECT_EQ(s.Display, kMissileText);
+    ExpectBlastAfterTenTicks();
+}
+
+TEST_F(Launch, ADivisionMetByAZeroThatIsNotTheTextZeroStaysPending) {
+    // "0" typed over the missile, then pushed left by a tick: it reads as 0,
+    // but it is not the display "0", so the division is neither done nor dropped.
+    PressKeys(s, "8 /");
+    ASSERT_EQ(Command17_Click(s), KeyResult::Done);
+    ASSERT_EQ(PressKey(s, "0"), KeyResult::Done);  // LastEntry is 8: a new number
     Tick();
-    EXPECT_TRUE(BlastLocked(s));
+    ASSERT_EQ(s.Display, U"0\u3000");
+    EXPECT_EQ(PressKey(s, "="), KeyResult::Done);
+    EXPECT_EQ(s.Display, U"0\u3000");
+    EXPECT_EQ(s.DivOperand, 8);
+    EXPECT_EQ(PressKey(s, "+"), KeyResult::Done);
+    EXPECT_EQ(s.Display, U"0\u3000");
+    EXPECT_EQ(s.DivOperand, 8);
+    EXPECT_EQ(s.AddOperand, 0);  // a display reading 0 leaves nothing new pending
+    EXPECT_EQ(s.LastEntry, 0);
 }
 
 }  // namespace

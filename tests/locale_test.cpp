@@ -57,6 +57,8 @@ TEST_P(UnderLocale, KeysShowAndReadNumbersAsInTheCLocale) {
         EXPECT_EQ(Shown(s), c.shown);
         EXPECT_EQ(TextToNumber(s.Display), c.value);
     }
+    // A decimal comma is no number, whatever the locale writes.
+    EXPECT_FALSE(TextToNumber(U"3,5").has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,7 +12,6 @@
 
 #include "engine/number_text.h"
 #include "key_script.h"
-#include "locale_names.h"
 
 namespace plomvar::test {
 namespace {
@@ -30,6 +29,10 @@ struct Written {
     double value;
     std::string text;
 };
+
+void PrintTo(const Written& row, std::ostream* out) {
+    *out << row.value << " written \"" << row.text << '"';
+}
 
 class NumberToTextCase : public ::testing::TestWithParam<Written> {};
 
@@ -61,12 +64,25 @@ INSTANTIATE_TEST_SUITE_P(Table,
                                            Written{1e100, "1E+100"},
                                            Written{-2.5e-7, "-2.5E-07"},
                                            Written{4.9e-324, "4.94065645841247E-324"},
-                                           Written{1.7e308, "1.7E+308"}));
+                                           Written{1.7e308, "1.7E+308"}),
+                         [](const auto& info) {
+                             return std::to_string(info.index) + "_" +
+                                    TextName(Wide(info.param.text));
+                         });
 
 struct Read {
     std::u32string text;
     std::optional<double> value;  // empty: the text must not convert
 };
+
+void PrintTo(const Read& row, std::ostream* out) {
+    *out << '"' << Utf8(row.text) << "\" reads as ";
+    if (row.value) {
+        *out << *row.value;
+    } else {
+        *out << "no number";
+    }
+}
 
 class TextToNumberCase : public ::testing::TestWithParam<Read> {};
 
@@ -76,6 +92,7 @@ TEST_P(TextToNumberCase, ReadsNumbersAndNothingElse) {
     ASSERT_EQ(got.has_value(), value.has_value()) << Utf8(text);
     if (value) {
         EXPECT_EQ(*got, *value) << Utf8(text);
+        EXPECT_EQ(std::signbit(*got), std::signbit(*value)) << Utf8(text);  // -0 is not 0
     }
     // A display built a character at a time reads the same as the whole text.
     DisplayText typed;
@@ -83,6 +100,10 @@ TEST_P(TextToNumberCase, ReadsNumbersAndNothingElse) {
         typed.append(c);
     }
     EXPECT_EQ(TextToNumber(typed), got) << Utf8(text);
+}
+
+std::string ReadName(const ::testing::TestParamInfo<Read>& info) {
+    return std::to_string(info.index) + "_" + TextName(info.param.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // A number the flight pushed left still reads as that number.
                       Read{U"12\u3000\u3000\u3000", 12.0},
                       Read{U"0\u3000", 0.0},
-                      Read{U"-0.5\u3000", -0.5}));
+                      Read{U"-0.5\u3000", -0.5},
+                      Read{U"-0", -0.0},
+                      Read{U"-0.000", -0.0}),
+    ReadName);
 
 INSTANTIATE_TEST_SUITE_P(
     NotNumbers,
@@ -135,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Read{U"1E-400", {}},
                       Read{U"1E+3089", {}},
                       Read{U"1E+99999999999999999999", {}},
-                      Read{U"\uFF11", {}}));
+                      Read{U"\uFF11", {}}),
+    ReadName);
 
 TEST(TextToNumber, LongDigitStringsReadExactlyUntilTheyLeaveTheRange) {
     for (const int length : {16, 100, 308, 309}) {
@@ -148,8 +173,7 @@ TEST(TextToNumber, LongDigitStringsReadExactlyUntilTheyLeaveTheRange) {
             EXPECT_FALSE(got.has_value()) << length;  // 10^309 - 1 is beyond a double
         }
     }
-    char largest[400];
-    std::snprintf(largest, sizeof largest, "%.0f", std::numeric_limits<double>::max());
+    const std::string largest = LargestDoubleDigits();
     EXPECT_EQ(TextToNumber(Wide(largest)), std::numeric_limits<double>::max());
 }
 
@@ -225,18 +249,6 @@ TEST(TextToNumber, ADisplayReadAfterEveryTypedDigitReadsAsItsWholeText) {
             }
         }
     }
-}
-
-TEST(TextToNumber, DoesNotFollowTheProcessLocale) {
-    // Qt sets the C library's locale from the environment; a decimal comma
-    // there must not change how the display reads or is written.
-    if (std::setlocale(LC_ALL, kGermanLocale) == nullptr) {
-        GTEST_SKIP() << kGermanLocale << " is not available on this machine";
-    }
-    EXPECT_EQ(TextToNumber(U"3.5"), 3.5);
-    EXPECT_FALSE(TextToNumber(U"3,5").has_value());
-    EXPECT_EQ(Utf8(NumberToText(3.5)), "3.5");
-    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

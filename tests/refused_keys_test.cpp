@@ -31,18 +31,14 @@ std::string Digits(std::string_view digits) {
     return keys;
 }
 
-std::string LargestDouble() {
-    char text[400];
-    std::snprintf(text, sizeof text, "%.0f", std::numeric_limits<double>::max());
-    return text;
-}
-
 struct Refusal {
     std::string name;
     std::string setup;       // keys that lead up to the refused one
     std::u32string display;  // if not empty, put on the display after the setup
     std::string key;
 };
+
+void PrintTo(const Refusal& row, std::ostream* out) { *out << row.name; }
 
 class RefusedKey : public ::testing::TestWithParam<Refusal> {};
 
@@ -69,15 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"DigitsBeyondADoubleAsRightOperand", "5 * " + k310Nines, U"", "="},
         Refusal{"ProductBeyondADouble", kTenTo300 + "* " + kTenTo300, U"", "="},
         Refusal{"ProductBeyondADoubleByOperator", kTenTo300 + "* " + kTenTo300, U"", "-"},
-        Refusal{
-            "SumBeyondADouble", Digits(LargestDouble()) + "+ " + Digits(LargestDouble()), U"", "="},
+        Refusal{"SumBeyondADouble",
+                Digits(LargestDoubleDigits()) + "+ " + Digits(LargestDoubleDigits()),
+                U"",
+                "="},
         Refusal{"DifferenceBeyondADouble",
-                "1 - " + kTenTo300 + "= - " + Digits(LargestDouble()),
+                "1 - " + kTenTo300 + "= - " + Digits(LargestDoubleDigits()),
                 U"",
                 "="},
         Refusal{"QuotientBeyondADouble", kTenTo300 + "/ 1", U"0.0000000001", "="},
         // The largest double is shown rounded to 15 digits, which no double holds.
-        Refusal{"ResultWhoseTextIsBeyondADouble", Digits(LargestDouble()) + "/ 1", U"", "="},
+        Refusal{"ResultWhoseTextIsBeyondADouble", Digits(LargestDoubleDigits()) + "/ 1", U"", "="},
         Refusal{"ExponentGrownBeyondADouble",
                 "1 0 0 0 0 0 0 0 0 * 1 0 0 0 0 0 0 0 0 = 9 9 9",
                 U"",
@@ -86,10 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OperatorOnTheMissile", "", U"<ICBM", "*"},
         Refusal{"OperatorWithPendingOnTheMissile", "4 +", U"<ICBM\u3000", "/"},
         Refusal{"EqualsWithPendingOnTheMissile", "4 -", U"<ICBM\u30007", "="},
-        Refusal{"OperatorOnTheBlastText",
-                "4 +",
-                U"\u30C9\u30AB\u30FC\u30FC\u30FC\u30FC\u30FC\u30F3\uFF01",
-                "+"}),
+        Refusal{"OperatorOnTheBlastText", "4 +", kBlastTextA, "+"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(RefusedKey, ANumberBeyondADoubleIsRefusedUntilCleared) {

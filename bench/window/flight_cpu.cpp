@@ -54,10 +54,13 @@ int main(int argc, char* argv[]) {
     const double shortMs = Median(shortRuns), longMs = Median(longRuns);
     const double ratio = longMs / shortMs;
     std::printf("Endless flight, CPU (user+sys) per second, median of %d rounds of %d s:\n",
-                kRounds, kMeasureMs / 1000);
+                kRounds,
+                kMeasureMs / 1000);
     std::printf("  display of %6zu characters: %6.2f ms/s\n", kShort, shortMs);
     std::printf("  display of %6zu characters: %6.2f ms/s\n", kLong, longMs);
-    std::printf("  ratio long/short: %.2fx (target at most %.1fx: %s)\n", ratio, kTargetRatio,
+    std::printf("  ratio long/short: %.2fx (target at most %.1fx: %s)\n",
+                ratio,
+                kTargetRatio,
                 Verdict(ratio <= kTargetRatio));
     return 0;
 }

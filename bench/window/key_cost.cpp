@@ -26,7 +26,7 @@ constexpr int kOpsPerRound = 1000;
 
 // Counts the display's paints, to show that each operation is painted.
 class PaintCounter : public QObject {
-public:
+  public:
     int paints = 0;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
@@ -120,10 +120,16 @@ Sample Measure(const Operation& op, bool longDisplay) {
 int main(int argc, char* argv[]) {
     UseX11();
     QApplication app(argc, argv);
-    std::printf("Key press and flight tick in the window, painting included, median of %d rounds"
-                " of %d:\n",
-                kRounds, kOpsPerRound);
-    std::printf("  %-12s %14s %14s %8s %12s\n", "operation", "100 (us)", "100,000 (us)", "ratio",
+    std::printf(
+        "Key press and flight tick in the window, painting included, median of %d rounds"
+        " of %d:\n",
+        kRounds,
+        kOpsPerRound);
+    std::printf("  %-12s %14s %14s %8s %12s\n",
+                "operation",
+                "100 (us)",
+                "100,000 (us)",
+                "ratio",
                 "paints/op");
     for (const Operation& op : kOperations) {
         std::vector<double> shortUs, longUs, paints;
@@ -135,8 +141,12 @@ int main(int argc, char* argv[]) {
                 paints.push_back(s.paintsPerOp);
             }
         }
-        std::printf("  %-12s %14.1f %14.1f %7.2fx %12.2f\n", op.name, Median(shortUs),
-                    Median(longUs), Median(longUs) / Median(shortUs), Median(paints));
+        std::printf("  %-12s %14.1f %14.1f %7.2fx %12.2f\n",
+                    op.name,
+                    Median(shortUs),
+                    Median(longUs),
+                    Median(longUs) / Median(shortUs),
+                    Median(paints));
     }
     // Part of every refused key above: on its own it tells the refusal apart
     // from anything that grows with the display.

@@ -85,13 +85,22 @@ int main(int argc, char* argv[]) {
     }
     const double flight = Median(flights), beat = Median(intervals);
     std::printf("Launch timing in the window:\n");
-    std::printf("  flight, click to blast, %d flights: median %.1f ms, min %.1f, worst %.1f"
-                " (target %.0f ms, median within 2%%: %s)\n",
-                kFlights, flight, *std::min_element(flights.begin(), flights.end()),
-                Worst(flights), kFlightTargetMs, Verdict(Near(flight, kFlightTargetMs)));
-    std::printf("  blast beat period, %zu beats: median %.2f ms, worst %.2f"
-                " (target %.0f ms, median within 2%%: %s)\n",
-                intervals.size(), beat, Worst(intervals), kBeatTargetMs,
-                Verdict(intervals.size() >= 100 && Near(beat, kBeatTargetMs)));
+    std::printf(
+        "  flight, click to blast, %d flights: median %.1f ms, min %.1f, worst %.1f"
+        " (target %.0f ms, median within 2%%: %s)\n",
+        kFlights,
+        flight,
+        *std::min_element(flights.begin(), flights.end()),
+        Worst(flights),
+        kFlightTargetMs,
+        Verdict(Near(flight, kFlightTargetMs)));
+    std::printf(
+        "  blast beat period, %zu beats: median %.2f ms, worst %.2f"
+        " (target %.0f ms, median within 2%%: %s)\n",
+        intervals.size(),
+        beat,
+        Worst(intervals),
+        kBeatTargetMs,
+        Verdict(intervals.size() >= 100 && Near(beat, kBeatTargetMs)));
     return 0;
 }

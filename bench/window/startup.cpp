@@ -36,7 +36,7 @@ constexpr int kLaunches = 12;  // each, after one that warms the caches
 constexpr double kTargetTimeRatio = 1.1, kTargetExtraMiB = 3;
 
 class XWatch {
-public:
+  public:
     XWatch() : connection_(xcb_connect(nullptr, nullptr)) {
         if (xcb_connection_has_error(connection_) != 0) {
             std::fprintf(stderr, "cannot connect to the X display\n");
@@ -70,7 +70,7 @@ public:
         return false;  // the connection broke
     }
 
-private:
+  private:
     bool Holds(xcb_window_t window, pid_t pid) {
         if (PidOf(window) == pid) {
             return true;
@@ -157,12 +157,19 @@ int main() {
     std::printf("  %-16s %10s %10s %12s\n", "program", "time (ms)", "worst", "VmRSS (MiB)");
     const char* const names[] = {"plomvar", "minimal window"};
     for (int i = 0; i < 2; ++i) {
-        std::printf("  %-16s %10.1f %10.1f %12.1f\n", names[i], Median(ms[i]), Worst(ms[i]),
+        std::printf("  %-16s %10.1f %10.1f %12.1f\n",
+                    names[i],
+                    Median(ms[i]),
+                    Worst(ms[i]),
                     Median(mib[i]));
     }
-    std::printf("  time ratio: %.2fx (target at most %.1fx: %s)\n", timeRatio, kTargetTimeRatio,
+    std::printf("  time ratio: %.2fx (target at most %.1fx: %s)\n",
+                timeRatio,
+                kTargetTimeRatio,
                 Verdict(timeRatio <= kTargetTimeRatio));
-    std::printf("  extra memory: %+.1f MiB (target at most %.0f MiB: %s)\n", extraMiB,
-                kTargetExtraMiB, Verdict(extraMiB <= kTargetExtraMiB));
+    std::printf("  extra memory: %+.1f MiB (target at most %.0f MiB: %s)\n",
+                extraMiB,
+                kTargetExtraMiB,
+                Verdict(extraMiB <= kTargetExtraMiB));
     return 0;
 }

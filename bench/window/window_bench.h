@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "bench/figures.h"
+#include "launch/handler_table.h"
 #include "window/form1.h"
 
 namespace plomvar::bench {
@@ -49,15 +51,12 @@ inline std::unique_ptr<Form1> ShownForm() {
 
 // Clicks digit keys, 1 to 9 in turn, until the display holds `length` characters.
 inline void ClickDigitsUpTo(Form1& form, std::size_t length) {
-    static const char* const kDigits[] = {"Command1", "Command2", "Command3",
-                                          "Command4", "Command5", "Command6",
-                                          "Command7", "Command8", "Command9"};
-    QPushButton* keys[9];
-    for (int i = 0; i < 9; ++i) {
-        keys[i] = Key(form, kDigits[i]);
+    std::vector<QPushButton*> keys;
+    for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) {
+        keys.push_back(Key(form, kKeyHandlers[FindKey(digit).value()].name));
     }
     for (std::size_t i = 0; form.state().Display.size() < length; ++i) {
-        keys[i % 9]->click();
+        keys[i % keys.size()]->click();
     }
 }
 
@@ -65,7 +64,7 @@ inline void ClickDigitsUpTo(Form1& form, std::size_t length) {
 // on the display while the flight goes on) up to `length` characters.
 inline std::unique_ptr<Form1> EndlessFlight(std::size_t length) {
     auto form = ShownForm();
-    Key(*form, "Command17")->click();
+    Key(*form, kKeyHandlers[FindKey("ICBM").value()].name)->click();
     ClickDigitsUpTo(*form, length);
     return form;
 }

@@ -37,13 +37,7 @@ class WindowLocaleTest : public QObject {
   private:
     std::unique_ptr<plomvar::Form1> form;
 
-    void click(const QString& keys) {
-        for (const QString& caption : keys.split(' ', Qt::SkipEmptyParts)) {
-            QPushButton* found = plomvar::test::KeyWithCaption(*form, caption);
-            QVERIFY2(found != nullptr, qPrintable(caption));
-            QTest::mouseClick(found, Qt::LeftButton);
-        }
-    }
+    void click(const QString& keys) { plomvar::test::ClickKeys(*form, keys); }
     QString shown() const { return plomvar::test::Shown(*form); }
 
   private slots:

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-#include <fstream>
 
 #include <unistd.h>
 
+#include "bench/figures.h"
 #include "window/form1.h"
 
 namespace {
@@ -17,20 +17,12 @@ constexpr int kBlastSeconds = 60;
 constexpr int kSettleSeconds = 5;  // fonts, glyph caches and palettes are made by then
 constexpr long kAllowedGrowthKiB = 1024;
 
-// The resident set, the same figure as VmRSS in /proc/self/status.
-long ResidentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = -1;
-    statm >> pages >> resident;
-    return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 }  // namespace
 
 class BlastSoak : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void aMinuteOfBlastStaysFlatAndComesHome() {
         plomvar::Form1 form;
         form.show();
@@ -53,7 +45,7 @@ private slots:
         QEventLoop loop;
         QTimer everySecond;
         connect(&everySecond, &QTimer::timeout, &loop, [&] {
-            samples << ResidentKiB();
+            samples << plomvar::bench::ResidentKiB(getpid());
             if (samples.size() == kBlastSeconds) {
                 loop.quit();
             }
@@ -61,7 +53,7 @@ private slots:
         everySecond.start(1000);
         loop.exec();
 
-        QVERIFY(ResidentKiB() > 0);
+        QVERIFY(plomvar::bench::ResidentKiB(getpid()) > 0);
         const long settled = samples[kSettleSeconds - 1];
         const long peak = *std::max_element(samples.begin() + kSettleSeconds, samples.end());
         QVERIFY2(peak - settled < kAllowedGrowthKiB,
@@ -80,8 +72,11 @@ private slots:
                                  .arg(home.y())));
         }
         QCOMPARE(form.state().FlashCount, 4);
-        qInfo("%d beats B, resident %ld KiB after %d s, peak %ld KiB", beatsB, settled,
-              kSettleSeconds, peak);
+        qInfo("%d beats B, resident %ld KiB after %d s, peak %ld KiB",
+              beatsB,
+              settled,
+              kSettleSeconds,
+              peak);
     }
 };
 

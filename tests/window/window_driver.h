@@ -20,17 +20,14 @@ inline QPushButton* KeyWithCaption(const QWidget& form, const QString& caption) 
     return nullptr;
 }
 
-// Clicks the keys with these captions, separated by spaces, with the mouse;
-// false when one of them is not there.
-inline bool ClickKeys(const QWidget& form, const QString& captions) {
-    for (const QString& caption : captions.split(' ', Qt::SkipEmptyParts)) {
+// Clicks the keys of a script such as "1 2 + 3 =", one caption per word, with
+// the mouse; a caption that names no key fails the test.
+inline void ClickKeys(const QWidget& form, const QString& keys) {
+    for (const QString& caption : keys.split(' ', Qt::SkipEmptyParts)) {
         QPushButton* key = KeyWithCaption(form, caption);
-        if (key == nullptr) {
-            return false;
-        }
+        QVERIFY2(key != nullptr, qPrintable(caption));
         QTest::mouseClick(key, Qt::LeftButton);
     }
-    return true;
 }
 
 // The whole display text, through the display's `text` property.

@@ -37,13 +37,7 @@ class WindowTest : public QObject {
   private:
     std::unique_ptr<Form1> form;
 
-    void clickKeys(const QString& keys) {
-        for (const QString& caption : keys.split(' ', Qt::SkipEmptyParts)) {
-            QPushButton* key = KeyWithCaption(*form, caption);
-            QVERIFY2(key != nullptr, qPrintable(caption));
-            QTest::mouseClick(key, Qt::LeftButton);
-        }
-    }
+    void clickKeys(const QString& keys) { plomvar::test::ClickKeys(*form, keys); }
     QTimer* timer(const char* name) const { return form->findChild<QTimer*>(name); }
 
   private slots:
@@ -295,8 +289,8 @@ class WindowTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(beats.size() >= 6, 5000);
         const QColor red(Qt::red);
         const QColor colours[] = {red, kOwnColour, red, kOwnColour, kOwnColour, kOwnColour};
-        const QString blastA = plomvar::ToQString(plomvar::BlastTextA);
-        const QString blastB = plomvar::ToQString(plomvar::BlastTextB);
+        const QString blastA = QString::fromUtf8(u8"ドカーーーーーン！");
+        const QString blastB = blastA + QChar(0x3000);
         for (int i = 0; i < 6; ++i) {
             const bool beatA = i % 2 == 0;
             QCOMPARE(beats[i].text, beatA ? blastA : blastB);
