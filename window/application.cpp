@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <cstdlib>
 
+#include "window/controls.h"
+
 namespace plomvar {
 namespace {
 
@@ -30,7 +32,7 @@ std::optional<std::string> ChoosePlatform(const PlatformEnvironment& environment
 }
 
 void SetUpApplication() {
-    QApplication::setApplicationName("Plomvar");
+    QApplication::setApplicationName(kCaption);
     QApplication::setApplicationVersion(PLOMVAR_VERSION);
     QGuiApplication::setDesktopFileName(PLOMVAR_APP_ID);
     QApplication::setWindowIcon(QIcon(":/icons/plomvar.xpm"));

@@ -50,6 +50,9 @@ constexpr KeyLook kKeyLooks[] = {
     {"Command17", {120, 1920, 1815, 255}, "ICBM", {}},
 };
 
+// The window's caption, which is also the application's name.
+constexpr char kCaption[] = "Plomvar";
+
 constexpr Place kDisplayPlace{105, 120, 1830, 240};
 constexpr int kClientWidth = 2055, kClientHeight = 2295;
 

@@ -54,7 +54,7 @@ Form1::Form1(QWidget* parent, std::function<void()> beep)
       beep_(std::move(beep)) {
     InstallAccessibility();  // before the caption or any control is announced
     setObjectName("Form1");
-    setWindowTitle("Plomvar");
+    setWindowTitle(kCaption);
     setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
     // Asked now, so that the window manager answers while the controls are built.
     const FrameExtentsRequest frame(*this);
