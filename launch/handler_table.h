@@ -1,57 +1,35 @@
 #pragma once
 
 // The calculator's controls as the handlers see them: every key with its
-// caption, its control name and its click handler, and every timer with its
+// caption, its control name and its click handler (the calculator's own keys
+// from engine/key_table.h, and the "ICBM" key), and every timer with its
 // interval, its enabled flag and its tick. The window adds only what is its
 // own (places, keyboard keys, accessible names; window/controls.h); the tests,
 // the benchmarks and the fuzzer press keys and run ticks through these rows.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
-#include "engine/keys.h"
+#include "engine/key_table.h"
 #include "launch/launch.h"
 
 namespace plomvar {
 
-struct KeyHandler {
-    const char* caption;
-    const char* name;  // the control's name
-    KeyResult (*click)(FormState&);
-};
-
-// In the order of the control names, Command1 to Command17.
-inline constexpr KeyHandler kKeyHandlers[] = {
-    {.caption = "1", .name = "Command1", .click = Command1_Click},
-    {.caption = "2", .name = "Command2", .click = Command2_Click},
-    {.caption = "3", .name = "Command3", .click = Command3_Click},
-    {.caption = "4", .name = "Command4", .click = Command4_Click},
-    {.caption = "5", .name = "Command5", .click = Command5_Click},
-    {.caption = "6", .name = "Command6", .click = Command6_Click},
-    {.caption = "7", .name = "Command7", .click = Command7_Click},
-    {.caption = "8", .name = "Command8", .click = Command8_Click},
-    {.caption = "9", .name = "Command9", .click = Command9_Click},
-    {.caption = "0", .name = "Command10", .click = Command10_Click},
-    {.caption = "CA", .name = "Command11", .click = Command11_Click},
-    {.caption = "+", .name = "Command12", .click = Command12_Click},
-    {.caption = "=", .name = "Command13", .click = Command13_Click},
-    {.caption = "-", .name = "Command14", .click = Command14_Click},
-    {.caption = "*", .name = "Command15", .click = Command15_Click},
-    {.caption = "/", .name = "Command16", .click = Command16_Click},
-    {.caption = "ICBM", .name = "Command17", .click = Command17_Click},
-};
-inline constexpr std::size_t kKeyCount = std::size(kKeyHandlers);
+// Every key, Command1 to Command17: the calculator's own and the "ICBM" key.
+inline constexpr auto kKeyHandlers = [] {
+    std::array<KeyHandler, std::size(kEngineKeys) + 1> keys{};
+    std::ranges::copy(kEngineKeys, keys.begin());
+    keys.back() = {.caption = "ICBM", .name = "Command17", .click = Command17_Click};
+    return keys;
+}();
+inline constexpr std::size_t kKeyCount = kKeyHandlers.size();
 
 // The row of the key with this caption (or, with `byName`, this control name).
 constexpr std::optional<std::size_t> FindKey(std::string_view text, bool byName = false) {
-    for (std::size_t i = 0; i < kKeyCount; ++i) {
-        if ((byName ? kKeyHandlers[i].name : kKeyHandlers[i].caption) == text) {
-            return i;
-        }
-    }
-    return std::nullopt;
+    return FindKeyIn(kKeyHandlers, text, byName);
 }
 
 struct TimerHandler {

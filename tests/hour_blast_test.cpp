@@ -9,6 +9,7 @@
 
 #include "fake_frame.h"
 #include "key_script.h"
+#include "launch/handler_table.h"
 
 namespace plomvar::test {
 namespace {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "launch/handler_table.h"
+#include "engine/key_table.h"
 
 namespace plomvar {
 
@@ -81,13 +81,13 @@ inline std::string LargestDoubleDigits() {
     return text;
 }
 
-// Presses the key with this caption ("0".."9", "+", "-", "*", "/", "=", "CA", "ICBM").
+// Presses the key with this caption ("0".."9", "+", "-", "*", "/", "=", "CA").
 inline KeyResult PressKey(FormState& s, std::string_view caption) {
-    const auto row = FindKey(caption);
+    const auto row = FindKeyIn(kEngineKeys, caption);
     if (!row) {
         throw std::invalid_argument("unknown key: " + std::string(caption));
     }
-    return kKeyHandlers[*row].click(s);
+    return kEngineKeys[*row].click(s);
 }
 
 // A test name made of a key script, readable in ctest's list:

@@ -6,6 +6,7 @@
 
 #include "fake_frame.h"
 #include "key_script.h"
+#include "launch/handler_table.h"
 
 namespace plomvar::test {
 namespace {
