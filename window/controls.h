@@ -107,7 +107,4 @@ inline constexpr auto kKeyControls = [] {
     return controls;
 }();
 
-using TimerControl = TimerHandler;
-inline constexpr const auto& kTimerControls = kTimerHandlers;
-
 }  // namespace plomvar

@@ -100,10 +100,10 @@ void Form1::createKeys() {
 }
 
 void Form1::createTimers() {
-    static_assert(std::size(kTimerControls) == kTimers,
+    static_assert(std::size(kTimerHandlers) == kTimers,
                   "one timer for every row of the timer table");
     for (std::size_t i = 0; i < timers_.size(); ++i) {
-        const TimerControl& control = kTimerControls[i];
+        const TimerHandler& control = kTimerHandlers[i];
         auto* timer = new QTimer(this);
         timer->setObjectName(control.name);
         timer->setInterval(control.intervalMs);
@@ -178,7 +178,7 @@ void Form1::showState() {
     // must not stretch the beat.
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         QTimer* timer = timers_[i];
-        const bool enabled = state_.*kTimerControls[i].enabled;
+        const bool enabled = state_.*kTimerHandlers[i].enabled;
         // Starting a running timer would restart its interval and break the rhythm.
         if (enabled && !timer->isActive()) {
             timer->start();
