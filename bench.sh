@@ -15,8 +15,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 BENCHMARKS=(bench/engine_bench)
 # Programs that drive the real window (built only when listed; they run on an
 # X server, a private Xvfb one when there is no display):
-WINDOW_BENCHMARKS=(bench/window/window_flight_cpu bench/window/window_key_cost
-                   bench/window/window_launch_timing bench/window/window_startup)
+WINDOW_BENCHMARKS=(bench/qt/window_flight_cpu bench/qt/window_key_cost
+                   bench/qt/window_launch_timing bench/qt/window_startup)
 
 scripts/install-deps.sh test
 window=OFF

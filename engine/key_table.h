@@ -3,7 +3,7 @@
 // The calculator's keys as their handlers see them: the caption, the control
 // name and the click handler of every key. launch/handler_table.h adds the
 // "ICBM" key and the timers; the window adds only what is its own (places,
-// keyboard keys, accessible names; window/controls.h).
+// keyboard keys, accessible names; form/design.h).
 
 #include <cstddef>
 #include <optional>

@@ -4,7 +4,7 @@
 // caption, its control name and its click handler (the calculator's own keys
 // from engine/key_table.h, and the "ICBM" key), and every timer with its
 // interval, its enabled flag and its tick. The window adds only what is its
-// own (places, keyboard keys, accessible names; window/controls.h); the tests,
+// own (places, keyboard keys, accessible names; form/design.h); the tests,
 // the benchmarks and the fuzzer press keys and run ticks through these rows.
 
 #include <algorithm>

@@ -10,9 +10,9 @@
 #include <QtTest>
 #include <optional>
 
-#include "window/application.h"
-#include "window/form1.h"
-#include "window/placement.h"
+#include "qt/application.h"
+#include "qt/form1.h"
+#include "qt/placement.h"
 
 using plomvar::ChoosePlatform;
 using plomvar::ReadPlatformEnvironment;

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "bench/figures.h"
-#include "window/form1.h"
+#include "qt/form1.h"
 
 namespace {
 

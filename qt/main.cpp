@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "window/application.h"
-#include "window/form1.h"
+#include "qt/application.h"
+#include "qt/form1.h"
 
 int main(int argc, char* argv[]) {
     if (const auto platform = plomvar::ChoosePlatform(plomvar::ReadPlatformEnvironment())) {

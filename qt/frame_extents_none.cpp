@@ -1,4 +1,4 @@
-#include "window/frame_extents.h"
+#include "qt/frame_extents.h"
 
 namespace plomvar {
 

@@ -5,11 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
-#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/display_text.h"
+#include "qt/convert.h"
 
 namespace plomvar {
 
@@ -30,7 +31,7 @@ class DisplayLabel : public QLabel {
     // font with those glyphs loaded, which costs 2 MiB that a calculation
     // never needs.
     DisplayLabel(const DisplayText& source,
-                 std::initializer_list<std::u32string_view> widest,
+                 std::span<const std::u32string_view> widest,
                  QWidget* parent);
 
     void refresh();  // takes over the display's current text
@@ -59,7 +60,5 @@ class DisplayLabel : public QLabel {
     std::size_t length_ = 0;  // of the text the label holds, in characters
     std::optional<QFont> fitted_;
 };
-
-QString ToQString(std::u32string_view text);
 
 }  // namespace plomvar

@@ -1,10 +1,10 @@
-#include "window/accessibility.h"
+#include "qt/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-#include "window/display_label.h"
-#include "window/form1.h"
+#include "qt/display_label.h"
+#include "qt/form1.h"
 
 namespace plomvar {
 namespace {

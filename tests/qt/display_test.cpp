@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "display_pixels.h"
-#include "window/form1.h"
+#include "qt/form1.h"
 #include "window_driver.h"
 
 using plomvar::Form1;

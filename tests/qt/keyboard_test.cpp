@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "window/form1.h"
+#include "qt/form1.h"
 #include "window_driver.h"
 
 using plomvar::Form1;

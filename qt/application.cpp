@@ -1,10 +1,10 @@
-#include "window/application.h"
+#include "qt/application.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <cstdlib>
 
-#include "window/controls.h"
+#include "form/design.h"
 
 namespace plomvar {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/form1.h"
+#include "qt/form1.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,12 +9,13 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "form/design.h"
 #include "launch/launch.h"
-#include "window/accessibility.h"
-#include "window/controls.h"
-#include "window/display_label.h"
-#include "window/frame_extents.h"
-#include "window/placement.h"
+#include "qt/accessibility.h"
+#include "qt/convert.h"
+#include "qt/display_label.h"
+#include "qt/frame_extents.h"
+#include "qt/placement.h"
 
 namespace plomvar {
 namespace {
@@ -26,23 +27,35 @@ QRect ToPixels(const Place& p) {
             TwipsToPixels(static_cast<float>(p.height))};
 }
 
-QColor ToQColor(Colour c) {  // 0x00BBGGRR
-    return QColor(static_cast<int>(c & 0xFF),
-                  static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
-
 // How long a key typed on the keyboard shows its button pressed.
 constexpr int kPressShownMs = 100;
 
-// The calculator has no decimal point; typing one is refused like a key that
-// cannot be done, so that "5.5" does not silently become 55. The keypad's
-// decimal key comes as one of these with the keypad modifier.
-constexpr int kDecimalPointKeys[] = {Qt::Key_Period, Qt::Key_Comma};
+// The keyboard keys that a named key of the design stands for.
+bool IsNamedKey(int key, NamedKey named) {
+    switch (named) {
+        case NamedKey::Enter:
+            return key == Qt::Key_Return || key == Qt::Key_Enter;
+        case NamedKey::Escape:
+            return key == Qt::Key_Escape;
+        case NamedKey::Delete:
+            return key == Qt::Key_Delete;
+        case NamedKey::None:
+            break;
+    }
+    return false;
+}
 
-template <typename Keys>
-bool Among(const Keys& keys, int key) {
-    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+// The character that a plain key types, as the design names keys: Qt's codes
+// for the printable ASCII keys are the characters themselves (upper case for
+// letters, which no key uses). The keypad's keys come with a modifier but the
+// same codes.
+char32_t TypedCharacter(int key) {
+    return key > 0x20 && key < 0x7F ? static_cast<char32_t>(key) : 0;
+}
+
+bool PressedBy(const KeyControl& control, int key) {
+    return control.PressedBy(TypedCharacter(key)) ||
+           std::ranges::any_of(control.named, [key](NamedKey n) { return IsNamedKey(key, n); });
 }
 
 }  // namespace
@@ -63,10 +76,10 @@ Form1::Form1(QWidget* parent, std::function<void()> beep)
     setPalette(own);
     setAutoFillBackground(true);
 
-    display_ = new DisplayLabel(state_.Display, {BlastTextA, BlastTextB}, this);
-    display_->setObjectName("Label1");
+    display_ = new DisplayLabel(state_.Display, kDisplayMustFit, this);
+    display_->setObjectName(kDisplayName);
     display_->setGeometry(ToPixels(kDisplayPlace));
-    display_->setAccessibleDescription("Display");
+    display_->setAccessibleDescription(kDisplayDescription);
     createKeys();
     createTimers();
 
@@ -85,6 +98,10 @@ void Form1::createKeys() {
         key->setGeometry(ToPixels(control.place));
         key->setAccessibleName(control.accessibleName);
         key->setAutoDefault(false);
+        if (control.tooltip != nullptr) {
+            key->setToolTip(QString::fromUtf8(control.tooltip));
+            key->setAccessibleDescription(key->toolTip());
+        }
         connect(key, &QPushButton::clicked, this, [this, &control] {
             afterKey(control.click(state_));
         });
@@ -94,9 +111,6 @@ void Form1::createKeys() {
         previous = key;
         keys_[i] = key;
     }
-    QPushButton* icbm = keys_.back();
-    icbm->setToolTip(QStringLiteral("ICBM発射"));
-    icbm->setAccessibleDescription(icbm->toolTip());
 }
 
 void Form1::createTimers() {
@@ -209,7 +223,7 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const bool plain = modifiers == Qt::NoModifier && event->key() != 0;
     for (std::size_t i = 0; plain && i < keys_.size(); ++i) {
-        if (Among(kKeyControls[i].keyboard, event->key())) {
+        if (PressedBy(kKeyControls[i], event->key())) {
             // Pressed at once, so fast typing loses no key; the button shows the press.
             QPushButton* key = keys_[i];
             key->click();
@@ -218,7 +232,8 @@ void Form1::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    if (plain && Among(kDecimalPointKeys, event->key())) {
+    const char32_t typed = TypedCharacter(event->key());
+    if (plain && typed != 0 && kDecimalPoints.find(typed) != std::u32string_view::npos) {
         beep_();
         return;
     }

@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "launch/launch.h"
-#include "window/display_label.h"
-#include "window/form1.h"
+#include "qt/display_label.h"
+#include "qt/form1.h"
 #include "window_driver.h"
 
 using plomvar::Form1;

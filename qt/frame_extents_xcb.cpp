@@ -9,7 +9,7 @@
 #include <string_view>
 #include <thread>
 
-#include "window/frame_extents.h"
+#include "qt/frame_extents.h"
 
 namespace plomvar {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/display_label.h"
+#include "qt/display_label.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+
+#include "form/design.h"
+#include "qt/convert.h"
 
 namespace plomvar {
 namespace {
@@ -40,22 +43,9 @@ QFont Scaled(const QFont& font, qreal factor) {
 }
 
 // The largest size of `font` at which every text reaches no more than `room`.
-// Glyph sizes snap to whole pixels, so the size is searched, not computed.
 QFont Fitting(const QFont& font, const QStringList& texts, qreal room) {
-    const qreal full = Reach(font, texts);
-    if (full <= room || room <= 0) {
-        return font;
-    }
-    qreal fits = room / full * 0.9;  // glyph sizes snap by far less than a tenth
-    while (fits > 0.05 && Reach(Scaled(font, fits), texts) > room) {
-        fits *= 0.9;
-    }
-    qreal tooLarge = 1;
-    for (int i = 0; i < 6; ++i) {  // to within 1/64 of the gap
-        const qreal middle = (fits + tooLarge) / 2;
-        (Reach(Scaled(font, middle), texts) <= room ? fits : tooLarge) = middle;
-    }
-    return Scaled(font, fits);
+    return Scaled(
+        font, FittingScale([&](double scale) { return Reach(Scaled(font, scale), texts); }, room));
 }
 
 // What a listener needs: the trailing ideographic spaces only move the text.
@@ -68,12 +58,8 @@ QString Spoken(QString text) {
 
 }  // namespace
 
-QString ToQString(std::u32string_view text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 DisplayLabel::DisplayLabel(const DisplayText& source,
-                           std::initializer_list<std::u32string_view> widest,
+                           std::span<const std::u32string_view> widest,
                            QWidget* parent)
     : QLabel(parent), source_(source), widest_([widest] {
           QStringList texts;
@@ -90,8 +76,8 @@ DisplayLabel::DisplayLabel(const DisplayText& source,
     setAutoFillBackground(true);
     // Fixed colours, whatever the desktop's theme: the display is a white box.
     QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Window, ToQColor(kDisplayPaper));
+    white.setColor(QPalette::WindowText, ToQColor(kDisplayInk));
     setPalette(white);
     refresh();
 }

@@ -15,7 +15,7 @@
 
 #include "bench/figures.h"
 #include "launch/handler_table.h"
-#include "window/form1.h"
+#include "qt/form1.h"
 
 namespace plomvar::bench {
 

@@ -1,0 +1,176 @@
+#pragma once
+
+// The calculator's window as it is designed, apart from any toolkit: the
+// client area and every control's place in twips, the keys' captions (from the
+// handler table), control names, accessible names, tab order and keyboard
+// keys, the caption, the tooltip, the colours and the rule for the display's
+// font. Each front-end (qt/, win32/) builds its window from these rows alone.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "launch/handler_table.h"
+
+namespace plomvar {
+
+// Places are in twips within the client area: left, top, width, height.
+struct Place {
+    int left, top, width, height;
+};
+
+// Keys of the keyboard that type no character of their own.
+enum class NamedKey { None, Enter, Escape, Delete };
+
+// What the window adds to a key of launch/handler_table.h, named by its control.
+struct KeyLook {
+    const char* name;  // the control's name, as in the handler table
+    Place place;
+    const char* accessibleName;
+    std::u32string_view typed;        // characters any of which presses it
+    std::array<NamedKey, 2> named{};  // named keys that press it
+    const char* tooltip = nullptr;    // UTF-8
+};
+
+inline constexpr int kKeyWidth = 375, kKeyHeight = 255;
+inline constexpr int kColumn[] = {120, 600, 1080, 1560};
+inline constexpr int kRow[] = {480, 840, 1200, 1560, 1920};
+
+constexpr Place GridKey(int column, int row) {
+    return {kColumn[column], kRow[row], kKeyWidth, kKeyHeight};
+}
+// A key that spans every column of a row.
+constexpr Place RowKey(int row) {
+    return {kColumn[0],
+            kRow[row],
+            kColumn[std::size(kColumn) - 1] + kKeyWidth - kColumn[0],
+            kKeyHeight};
+}
+
+// In tab order: "0", "1" to "9", "=", "-", "+", "/", "*", "CA", "ICBM".
+inline constexpr KeyLook kKeyLooks[] = {
+    {"Command10", GridKey(0, 3), "Zero", U"0"},
+    {"Command1", GridKey(0, 2), "One", U"1"},
+    {"Command2", GridKey(1, 2), "Two", U"2"},
+    {"Command3", GridKey(2, 2), "Three", U"3"},
+    {"Command4", GridKey(0, 1), "Four", U"4"},
+    {"Command5", GridKey(1, 1), "Five", U"5"},
+    {"Command6", GridKey(2, 1), "Six", U"6"},
+    {"Command7", GridKey(0, 0), "Seven", U"7"},
+    {"Command8", GridKey(1, 0), "Eight", U"8"},
+    {"Command9", GridKey(2, 0), "Nine", U"9"},
+    {"Command13", GridKey(1, 3), "Equals", U"=", {NamedKey::Enter}},
+    {"Command14", GridKey(2, 3), "Subtract", U"-"},
+    {"Command12", GridKey(3, 3), "Add", U"+"},
+    {"Command16", GridKey(3, 2), "Divide", U"/"},
+    {"Command15", GridKey(3, 1), "Multiply", U"*"},
+    {"Command11", GridKey(3, 0), "Clear all", U"", {NamedKey::Escape, NamedKey::Delete}},
+    {"Command17", RowKey(4), "ICBM", U"", {}, "ICBM発射"},
+};
+
+// The calculator has no decimal point; typing one is refused with a beep, so
+// that "5.5" does not silently become 55.
+inline constexpr std::u32string_view kDecimalPoints = U".,";
+
+// The window's caption, which is also the application's name.
+inline constexpr char kCaption[] = "Plomvar";
+inline constexpr int kClientWidth = 2055, kClientHeight = 2295;
+
+// The display: never a tab stop, so it comes after every key in tab order.
+inline constexpr char kDisplayName[] = "Label1";
+inline constexpr char kDisplayDescription[] = "Display";
+inline constexpr Place kDisplayPlace{105, 120, 1830, 240};
+inline constexpr Colour kDisplayPaper = 0x00FFFFFF;  // white
+inline constexpr Colour kDisplayInk = 0x00000000;    // black, as is its single border
+
+// The display's font is the desktop's, made smaller where needed so that each
+// of these texts fits inside the display whole, with the same gap on its left
+// as a right-aligned text keeps on its right.
+inline constexpr std::u32string_view kDisplayMustFit[] = {BlastTextA, BlastTextB};
+
+// The largest scale of the desktop's font, at most 1, at which `reach(scale)`
+// (how far left of its right end the widest of kDisplayMustFit puts ink) is
+// no more than `room`. Glyph sizes snap to whole pixels, so the scale is
+// searched, not computed.
+template <typename Reach>
+double FittingScale(Reach reach, double room) {
+    const double full = reach(1.0);
+    if (full <= room || room <= 0) {
+        return 1.0;
+    }
+    double fits = room / full * 0.9;  // glyph sizes snap by far less than a tenth
+    while (fits > 0.05 && reach(fits) > room) {
+        fits *= 0.9;
+    }
+    double tooLarge = 1.0;
+    for (int i = 0; i < 6; ++i) {  // to within 1/64 of the gap
+        const double middle = (fits + tooLarge) / 2;
+        (reach(middle) <= room ? fits : tooLarge) = middle;
+    }
+    return fits;
+}
+
+// Every place lies on whole pixels at 96 dpi (15 twips each), so that no
+// control is blurred or a pixel off its neighbours on a desktop of that size.
+constexpr bool OnWholePixels(const Place& p) {
+    constexpr int kTwipsPerPixelAt96 = 15;
+    return p.left % kTwipsPerPixelAt96 == 0 && p.top % kTwipsPerPixelAt96 == 0 &&
+           p.width % kTwipsPerPixelAt96 == 0 && p.height % kTwipsPerPixelAt96 == 0;
+}
+static_assert(OnWholePixels(kDisplayPlace) && OnWholePixels({0, 0, kClientWidth, kClientHeight}));
+static_assert(std::ranges::all_of(kKeyLooks,
+                                  [](const KeyLook& k) { return OnWholePixels(k.place); }));
+
+// Every key of the handler table has exactly one look, found by its name.
+constexpr bool EveryKeyHasOneLook() {
+    std::array<int, kKeyCount> looks{};
+    for (const KeyLook& look : kKeyLooks) {
+        const auto row = FindKey(look.name, /*byName=*/true);
+        if (!row) {
+            return false;
+        }
+        ++looks[*row];
+    }
+    return std::ranges::all_of(looks, [](int count) { return count == 1; });
+}
+static_assert(EveryKeyHasOneLook(),
+              "the window's keys and the handler table name the same controls");
+
+// A key as a front-end builds it: its handler row and its look, in tab order.
+struct KeyControl {
+    const char* caption;
+    const char* name;  // the control's name
+    Place place;
+    KeyResult (*click)(FormState&);
+    const char* accessibleName;
+    std::u32string_view typed;
+    std::array<NamedKey, 2> named;
+    const char* tooltip;
+
+    constexpr bool PressedBy(NamedKey key) const {
+        return key != NamedKey::None && std::ranges::find(named, key) != named.end();
+    }
+    constexpr bool PressedBy(char32_t typedCharacter) const {
+        return typedCharacter != 0 && typed.find(typedCharacter) != std::u32string_view::npos;
+    }
+};
+
+inline constexpr auto kKeyControls = [] {
+    std::array<KeyControl, std::size(kKeyLooks)> controls{};
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const KeyLook& look = kKeyLooks[i];
+        const KeyHandler& handler = kKeyHandlers[FindKey(look.name, /*byName=*/true).value()];
+        controls[i] = {.caption = handler.caption,
+                       .name = handler.name,
+                       .place = look.place,
+                       .click = handler.click,
+                       .accessibleName = look.accessibleName,
+                       .typed = look.typed,
+                       .named = look.named,
+                       .tooltip = look.tooltip};
+    }
+    return controls;
+}();
+
+}  // namespace plomvar
