@@ -104,7 +104,7 @@ double FittingScale(Reach reach, double room) {
         fits *= 0.9;
     }
     double tooLarge = 1.0;
-    for (int i = 0; i < 6; ++i) {  // to within 1/64 of the gap
+    while (tooLarge - fits > fits / 64) {  // to within 1/64 of the size found
         const double middle = (fits + tooLarge) / 2;
         (reach(middle) <= room ? fits : tooLarge) = middle;
     }

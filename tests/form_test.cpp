@@ -1,0 +1,159 @@
+// The window's design as both front-ends read it: where the controls stand,
+// which typed keys press which key, and the search for the display's font size.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "form/design.h"
+
+namespace plomvar::test {
+namespace {
+
+const KeyControl* KeyWithCaption(std::string_view caption) {
+    for (const KeyControl& key : kKeyControls) {
+        if (key.caption == caption) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+bool Overlap(const Place& a, const Place& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+bool Inside(const Place& p) {
+    return p.left >= 0 && p.top >= 0 && p.left + p.width <= kClientWidth &&
+           p.top + p.height <= kClientHeight;
+}
+
+TEST(Design, TheKeysComeInTabOrder) {
+    std::string captions;
+    for (const KeyControl& key : kKeyControls) {
+        captions += key.caption;
+        captions += ' ';
+    }
+    EXPECT_EQ(captions, "0 1 2 3 4 5 6 7 8 9 = - + / * CA ICBM ");
+}
+
+TEST(Design, EveryControlStandsInsideTheClientAreaAndApartFromTheOthers) {
+    for (const KeyControl& key : kKeyControls) {
+        SCOPED_TRACE(key.caption);
+        EXPECT_TRUE(Inside(key.place));
+        EXPECT_FALSE(Overlap(key.place, kDisplayPlace));
+        for (const KeyControl& other : kKeyControls) {
+            if (&other != &key) {
+                EXPECT_FALSE(Overlap(key.place, other.place)) << "overlaps " << other.caption;
+            }
+        }
+    }
+    EXPECT_TRUE(Inside(kDisplayPlace));
+}
+
+TEST(Design, TheIcbmKeySpansTheLastRowUnderTheGrid) {
+    const Place icbm = KeyWithCaption("ICBM")->place;
+    const Place zero = KeyWithCaption("0")->place;
+    const Place plus = KeyWithCaption("+")->place;
+    EXPECT_EQ(icbm.left, zero.left);
+    EXPECT_EQ(icbm.left + icbm.width, plus.left + plus.width);
+    EXPECT_EQ(icbm.top - (zero.top + zero.height),
+              zero.top - (KeyWithCaption("1")->place.top + KeyWithCaption("1")->place.height));
+}
+
+TEST(Design, OnlyTheIcbmKeyHasATooltip) {
+    for (const KeyControl& key : kKeyControls) {
+        SCOPED_TRACE(key.caption);
+        EXPECT_EQ(key.tooltip == nullptr ? "" : std::string(key.tooltip),
+                  key.caption == std::string_view("ICBM") ? "ICBM発射" : "");
+    }
+}
+
+struct TypedCase {
+    const char* name;
+    char32_t typed;
+    NamedKey named;
+    const char* presses;  // the caption of the one key it presses, or "" for none
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+
+class Typed : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(Typed, PressesOneKeyAtMost) {
+    const TypedCase& c = GetParam();
+    std::string pressed;
+    for (const KeyControl& key : kKeyControls) {
+        if (key.PressedBy(c.typed) || key.PressedBy(c.named)) {
+            pressed += pressed.empty() ? key.caption : std::string(" and ") + key.caption;
+        }
+    }
+    EXPECT_EQ(pressed, c.presses);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Keyboard, Typed, ::testing::Values(
+    TypedCase{"digit_0", U'0', NamedKey::None, "0"},
+    TypedCase{"digit_7", U'7', NamedKey::None, "7"},
+    TypedCase{"plus", U'+', NamedKey::None, "+"},
+    TypedCase{"minus", U'-', NamedKey::None, "-"},
+    TypedCase{"star", U'*', NamedKey::None, "*"},
+    TypedCase{"slash", U'/', NamedKey::None, "/"},
+    TypedCase{"equals_sign", U'=', NamedKey::None, "="},
+    TypedCase{"enter", 0, NamedKey::Enter, "="},
+    TypedCase{"escape", 0, NamedKey::Escape, "CA"},
+    TypedCase{"delete", 0, NamedKey::Delete, "CA"},
+    TypedCase{"decimal_point", U'.', NamedKey::None, ""},
+    TypedCase{"letter", U'c', NamedKey::None, ""},
+    TypedCase{"no_key", 0, NamedKey::None, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(Design, DecimalPointsAreRefusedNotIgnored) {
+    EXPECT_NE(kDecimalPoints.find(U'.'), std::u32string_view::npos);
+    EXPECT_NE(kDecimalPoints.find(U','), std::u32string_view::npos);
+}
+
+struct FitCase {
+    const char* name;
+    double (*reach)(double scale);
+    double room;
+    double largestFitting;  // the true answer the search approaches from below
+};
+
+// clang-format off
+const FitCase kFits[] = {
+    {"fits at full size", [](double s) { return 80 * s; }, 100, 1.0},
+    {"half as wide", [](double s) { return 200 * s; }, 100, 0.5},
+    {"a tenth", [](double s) { return 1000 * s; }, 100, 0.1},
+    // Glyphs snap to whole pixels: the ink grows in steps of 10.
+    {"snapped sizes", [](double s) { return 10 * std::ceil(20 * s); }, 125, 0.6},
+};
+// clang-format on
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class Fit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(Fit, FindsTheLargestScaleThatFitsToWithinAFewPercent) {
+    const FitCase& c = GetParam();
+    const double scale = FittingScale(c.reach, c.room);
+    EXPECT_LE(c.reach(scale), c.room) << "the texts do not fit at scale " << scale;
+    EXPECT_LE(scale, c.largestFitting);
+    EXPECT_GE(scale, c.largestFitting * 0.97) << "the font was made smaller than it needs";
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayFont, Fit, ::testing::ValuesIn(kFits), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        c = c == ' ' ? '_' : c;
+    }
+    return name;
+});
+
+}  // namespace
+}  // namespace plomvar::test
