@@ -10,40 +10,41 @@
 namespace plomvar {
 namespace {
 
-// The display, read by its text, with its announcer (which has no widget) as
-// its last child.
+// The display, read by its text, with the notices of its announcer (which
+// have no widgets) as its last children.
 class DisplayInterface : public QAccessibleWidget {
   public:
     explicit DisplayInterface(QWidget* display)
         : QAccessibleWidget(display, QAccessible::StaticText) {}
 
     int childCount() const override {
-        return QAccessibleWidget::childCount() + (announcer() != nullptr ? 1 : 0);
+        return QAccessibleWidget::childCount() + static_cast<int>(notices().size());
     }
     QAccessibleInterface* child(int index) const override {
         const int widgets = QAccessibleWidget::childCount();
         if (index < widgets) {
             return QAccessibleWidget::child(index);
         }
-        return index == widgets ? announcer() : nullptr;
+        const QList<Notice*> own = notices();
+        return index - widgets < own.size()
+                   ? QAccessible::queryAccessibleInterface(own[index - widgets])
+                   : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        if (child != nullptr && child == announcer()) {
-            return QAccessibleWidget::childCount();
-        }
-        return QAccessibleWidget::indexOfChild(child);
+        const auto index = child != nullptr ? notices().indexOf(child->object()) : -1;
+        return index >= 0 ? QAccessibleWidget::childCount() + static_cast<int>(index)
+                          : QAccessibleWidget::indexOfChild(child);
     }
 
   private:
-    QAccessibleInterface* announcer() const {
-        auto* own = widget()->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly);
-        return own != nullptr ? QAccessible::queryAccessibleInterface(own) : nullptr;
+    QList<Notice*> notices() const {
+        return widget()->findChildren<Notice*>(QString(), Qt::FindDirectChildrenOnly);
     }
 };
 
 QAccessibleInterface* Interface(const QString& className, QObject* object) {
-    if (className == QLatin1String(Announcer::staticMetaObject.className())) {
-        return AccessibleAnnouncer(object);
+    if (className == QLatin1String(Notice::staticMetaObject.className())) {
+        return AccessibleNotice(object);
     }
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) {

@@ -8,17 +8,21 @@
 namespace plomvar {
 namespace {
 
-class AnnouncerInterface : public QAccessibleObject {
+class NoticeInterface : public QAccessibleObject {
   public:
-    explicit AnnouncerInterface(Announcer* announcer) : QAccessibleObject(announcer) {}
+    explicit NoticeInterface(Notice* notice) : QAccessibleObject(notice) {}
 
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name ? announcer().text() : QString();
+        return kind == QAccessible::Name ? notice().text() : QString();
     }
-    // Visible and enabled, as a shown notification is. Its place stays empty,
-    // so that asking what lies at a point of the display still finds the display.
-    QAccessible::State state() const override { return {}; }
+    // Its place stays empty, so that asking what lies at a point of the
+    // display still finds the display.
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = !notice().shown();
+        return state;
+    }
 
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(object()->parent());
@@ -28,32 +32,42 @@ class AnnouncerInterface : public QAccessibleObject {
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
   private:
-    const Announcer& announcer() const { return *static_cast<const Announcer*>(object()); }
+    const Notice& notice() const { return *static_cast<const Notice*>(object()); }
 };
 
 }  // namespace
 
+void Notice::show(QString text) {
+    text_ = std::move(text);
+    shown_ = true;
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);  // returns at once with no reader
+}
+
 Announcer::Announcer(DisplayLabel& display)
-    : QObject(&display), display_(display), text_(display.accessibleName()) {
+    : QObject(&display),
+      display_(display),
+      spoken_(display.accessibleName()),
+      notices_{new Notice(&display), new Notice(&display)} {
     connect(&display, &DisplayLabel::textChanged, this, &Announcer::displayChanged);
 }
 
 void Announcer::displayChanged() {
     QString now = display_.accessibleName();
-    if (now == text_) {
+    if (now == spoken_) {
         return;
     }
-    text_ = std::move(now);
+    spoken_ = std::move(now);
     // A display of nothing but spaces shows nothing new to say.
-    if (!text_.isEmpty()) {
-        QAccessibleEvent shown(this, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);  // returns at once with no reader
+    if (!spoken_.isEmpty()) {
+        notices_[next_]->show(spoken_);
+        next_ = (next_ + 1) % notices_.size();
     }
 }
 
-QAccessibleInterface* AccessibleAnnouncer(QObject* object) {
-    auto* announcer = qobject_cast<Announcer*>(object);
-    return announcer != nullptr ? new AnnouncerInterface(announcer) : nullptr;
+QAccessibleInterface* AccessibleNotice(QObject* object) {
+    auto* notice = qobject_cast<Notice*>(object);
+    return notice != nullptr ? new NoticeInterface(notice) : nullptr;
 }
 
 }  // namespace plomvar

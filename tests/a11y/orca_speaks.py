@@ -21,7 +21,6 @@ something Orca said, not for a time.
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import threading
@@ -123,6 +122,17 @@ class OrcaLog:
         self._reader.join(10)
 
 
+def stop(process, name):
+    """Ends a process with SIGTERM, or kills it when it does not end in time."""
+    process.terminate()
+    try:
+        process.wait(20)
+    except subprocess.TimeoutExpired:
+        check(False, "%s ends on SIGTERM" % name)
+        process.kill()
+        process.wait()
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
@@ -216,10 +226,8 @@ def main(program):
             actions = run(log, calculator)
     finally:
         if calculator is not None:
-            calculator.terminate()
-            calculator.wait(10)
-        orca.send_signal(signal.SIGTERM)
-        orca.wait(20)
+            stop(calculator, "the calculator")
+        stop(orca, "Orca")  # which then writes the rest of its log
         log.close()
 
     print("Orca said:\n" + "\n".join("  SPEECH OUTPUT: %r" % s for s in log.since(0)), flush=True)

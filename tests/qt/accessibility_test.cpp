@@ -186,18 +186,25 @@ class AccessibilityTest : public QObject {
         QCOMPARE(heard.announced, (QStringList{"<ICBM", explosion}));
     }
 
-    void theAnnouncerIsAnUnseenChildOfTheDisplay() {
+    void theNoticesAreUnseenChildrenOfTheDisplay() {
         QAccessibleInterface* shown = Accessible(display);
-        QCOMPARE(shown->childCount(), 1);
-        QAccessibleInterface* announcer = shown->child(0);
-        QCOMPARE(announcer->role(), QAccessible::Notification);
-        QCOMPARE(announcer->parent(), shown);
-        QCOMPARE(shown->indexOfChild(announcer), 0);
-        QCOMPARE(announcer->text(QAccessible::Name), QString("0"));
-        // No widget: nothing drawn, nothing to focus; the display's place
-        // still finds the display.
-        QVERIFY(!announcer->object()->isWidgetType());
-        QCOMPARE(shown->childAt(shown->rect().center().x(), shown->rect().center().y()), nullptr);
+        QCOMPARE(shown->childCount(), 2);
+        for (int i = 0; i < shown->childCount(); ++i) {
+            QAccessibleInterface* notice = shown->child(i);
+            QCOMPARE(notice->role(), QAccessible::Notification);
+            QCOMPARE(notice->parent(), shown);
+            QCOMPARE(shown->indexOfChild(notice), i);
+            QVERIFY2(notice->state().invisible, "a notice is unseen until it first shows");
+            // No widget: nothing drawn, nothing to focus.
+            QVERIFY(!notice->object()->isWidgetType());
+        }
+        // The display's place still finds the display.
+        const QPoint middle = shown->rect().center();
+        QCOMPARE(shown->childAt(middle.x(), middle.y()), nullptr);
+
+        click("7");
+        QCOMPARE(shown->child(0)->text(QAccessible::Name), QString("7"));
+        QVERIFY(!shown->child(0)->state().invisible);
     }
 
     void eachNewDisplayIsAnnouncedOnce_data() {
