@@ -27,6 +27,7 @@ struct Heard {
     QObject* watched = nullptr;
     std::vector<QString> names;  // the watched object's name at each of its name changes
     QStringList announced;       // the name of each notification as it showed
+    QList<QObject*> announcers;  // and which object it was
 };
 Heard heard;
 
@@ -37,6 +38,7 @@ void Listen(QAccessibleEvent* event) {
     }
     if (event->type() == QAccessible::ObjectShow && source->role() == QAccessible::Notification) {
         heard.announced.push_back(source->text(QAccessible::Name));
+        heard.announcers.push_back(event->object());
     }
 }
 
@@ -66,7 +68,7 @@ class AccessibilityTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QTRY_VERIFY2(QAccessible::isActive(),
                      "Qt serves no accessibility bus: run under tests/a11y/with-a11y-bus.sh");
-        heard = Heard{display, {}, {}};
+        heard = Heard{display, {}, {}, {}};
         before = QAccessible::installUpdateHandler(Listen);
     }
     void cleanup() {
@@ -182,6 +184,10 @@ class AccessibilityTest : public QObject {
         }
         QCOMPARE(heard.names, (std::vector<QString>{"<ICBM", explosion}));
         QCOMPARE(heard.announced, (QStringList{"<ICBM", explosion}));
+        // A screen reader that has fallen behind drops an older show of an
+        // object as a repeat of a newer one: the launch must not be that.
+        QVERIFY2(heard.announcers[0] != heard.announcers[1],
+                 "the launch and the explosion show the same notification");
         click("5");  // locked
         QCOMPARE(heard.announced, (QStringList{"<ICBM", explosion}));
     }
