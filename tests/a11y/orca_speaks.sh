@@ -14,6 +14,9 @@ for tool in orca speech-dispatcher xdotool openbox Xvfb dbus-launch /usr/libexec
         || fail "missing $tool: scripts/install-deps.sh test installs it"
 done
 
+# Orca speaks the user's language; the checks read its English.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 export HOME="$scratch/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
