@@ -226,10 +226,11 @@ def main(program):
             calculator = subprocess.Popen([program])
             actions = run(log, calculator)
     finally:
+        # Orca first, while the window it may still be asking about answers.
+        stop(orca, "Orca")
+        log.close()
         if calculator is not None:
             stop(calculator, "the calculator")
-        stop(orca, "Orca")  # which then writes the rest of its log
-        log.close()
 
     print("Orca said:\n" + "\n".join("  SPEECH OUTPUT: %r" % s for s in log.since(0)), flush=True)
     ends = [start for _, _, start in actions[1:]] + [None]
