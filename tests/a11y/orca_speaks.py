@@ -122,10 +122,11 @@ class OrcaLog:
         self._reader.join(10)
 
 
-def stop(process, name):
+def stop(process, name, wake=lambda: None):
     """Ends a process with SIGTERM, or kills it when it does not end in time.
     Everything Orca said has been read by then, as it was written."""
     process.terminate()
+    wake()
     try:
         process.wait(20)
     except subprocess.TimeoutExpired:
@@ -155,10 +156,14 @@ def focus_key(log, name):
     for _ in range(20):
         start = log.mark()
         xdotool("key", "Tab")
-        focused = log.wait_for(lambda s: s.endswith("push button."), start)
+        focused = log.wait_for(is_focus, start)
         if focused is None or focused == name + " push button.":
             return focused is not None
     return False
+
+
+def is_focus(s):
+    return s.endswith("push button.")
 
 
 def is_notification(text):
@@ -172,9 +177,15 @@ def any_echo(s):
 def run(log, calculator):
     """Works the calculator; returns the actions with where each began in the log."""
     # Orca speaks the focused key once the window is its concern; only from
-    # then on does it speak what the window announces.
-    focused = log.wait_for(lambda s: s.endswith("push button."), 0)
-    check(focused is not None, "Orca says the focused key when the window opens (%r)" % focused)
+    # then on does it speak what the window announces. Now and then the
+    # window is activated before Qt has learnt that Orca listens, and Orca
+    # hears nothing of it; a focus move then tells it.
+    focused = log.wait_for(is_focus, 0, seconds=5)
+    if focused is None:
+        start = log.mark()
+        xdotool("key", "Tab")
+        focused = log.wait_for(is_focus, start)
+    check(focused is not None, "Orca says the focused key once the window opens (%r)" % focused)
     if focused is None:
         return []
 
@@ -227,7 +238,10 @@ def main(program):
             actions = run(log, calculator)
     finally:
         # Orca first, while the window it may still be asking about answers.
-        stop(orca, "Orca")
+        # Orca runs its Python signal handlers only when an event or a timer
+        # of its own wakes it, and an idle Orca may have none due: a key
+        # (Shift, which types nothing) is one.
+        stop(orca, "Orca", wake=lambda: xdotool("key", "shift"))
         log.close()
         if calculator is not None:
             stop(calculator, "the calculator")
