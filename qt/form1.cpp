@@ -12,6 +12,7 @@
 #include "form/design.h"
 #include "launch/launch.h"
 #include "qt/accessibility.h"
+#include "qt/announcer.h"
 #include "qt/convert.h"
 #include "qt/display_label.h"
 #include "qt/frame_extents.h"
@@ -80,6 +81,7 @@ Form1::Form1(QWidget* parent, std::function<void()> beep)
     display_->setObjectName(kDisplayName);
     display_->setGeometry(ToPixels(kDisplayPlace));
     display_->setAccessibleDescription(kDisplayDescription);
+    new Announcer(*display_);  // a screen reader speaks each new text of the display
     createKeys();
     createTimers();
 

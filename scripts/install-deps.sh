@@ -29,6 +29,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                # a screen reader's view: a D-Bus session, the AT-SPI bus and its Python
                # client; xrdb to set a desktop's Xft.dpi on a private X server
                dbus-x11 at-spi2-core python3-pyatspi x11-xserver-utils
+               # the desktop's screen reader itself, and the speech server it talks to
+               orca speech-dispatcher
                # the desktop checks: window managers on Xvfb, a headless Wayland
                # compositor, and X tools to look at the window and ask it to change
                openbox xfwm4 weston wmctrl x11-utils xdotool)

@@ -1,8 +1,9 @@
 // What assistive technology learns of the window through Qt's accessibility
 // interfaces: the window as a window named by its caption, every key by its
-// name, the display by the text it shows, and an event for each change.
-// The change events reach this test only while Qt serves an accessibility
-// bus: run it under tests/a11y/with-a11y-bus.sh.
+// name, the display by the text it shows, and an event for each change; and
+// what a screen reader speaks unasked: each new text of the display, as a
+// notification that shows. The events reach this test only while Qt serves
+// an accessibility bus: run it under tests/a11y/with-a11y-bus.sh.
 
 #include <QAccessible>
 #include <QPushButton>
@@ -20,17 +21,24 @@ using plomvar::test::KeyWithCaption;
 
 namespace {
 
-// What a screen reader was told about one object, collected by the update
-// handler (Qt takes a plain function, so the record lives here).
+// What a screen reader was told, collected by the update handler (Qt takes a
+// plain function, so the record lives here).
 struct Heard {
     QObject* watched = nullptr;
-    std::vector<QString> names;  // the name at each name change
+    std::vector<QString> names;  // the watched object's name at each of its name changes
+    QStringList announced;       // the name of each notification as it showed
+    QList<QObject*> announcers;  // and which object it was
 };
 Heard heard;
 
 void Listen(QAccessibleEvent* event) {
+    const QAccessibleInterface* source = event->accessibleInterface();
     if (event->object() == heard.watched && event->type() == QAccessible::NameChanged) {
-        heard.names.push_back(event->accessibleInterface()->text(QAccessible::Name));
+        heard.names.push_back(source->text(QAccessible::Name));
+    }
+    if (event->type() == QAccessible::ObjectShow && source->role() == QAccessible::Notification) {
+        heard.announced.push_back(source->text(QAccessible::Name));
+        heard.announcers.push_back(event->object());
     }
 }
 
@@ -58,7 +66,9 @@ class AccessibilityTest : public QObject {
         display = form->findChild<QWidget*>("Label1");
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        heard = Heard{display, {}};
+        QTRY_VERIFY2(QAccessible::isActive(),
+                     "Qt serves no accessibility bus: run under tests/a11y/with-a11y-bus.sh");
+        heard = Heard{display, {}, {}, {}};
         before = QAccessible::installUpdateHandler(Listen);
     }
     void cleanup() {
@@ -148,19 +158,18 @@ class AccessibilityTest : public QObject {
         const QString name = displayName();
         QVERIFY2(name.size() >= 20 && name.size() < 1000, qPrintable(name));
         QVERIFY(digits.endsWith(name));
+        // Every digit moves the visible end, and each end is told as it is read.
+        QCOMPARE(heard.announced.size(), 1000);
+        QCOMPARE(heard.announced.back(), name);
     }
 
     void eachChangeOfTheDisplayIsAnnounced() {
-        QTRY_VERIFY2(QAccessible::isActive(),
-                     "Qt serves no accessibility bus: run under tests/a11y/with-a11y-bus.sh");
         click("7 * 6 =");
         // "*" leaves the display as it is, and tells nothing.
         QCOMPARE(heard.names, (std::vector<QString>{"7", "6", "42"}));
     }
 
-    void theExplosionIsReadOnceNotOnEveryBeat() {
-        QTRY_VERIFY2(QAccessible::isActive(),
-                     "Qt serves no accessibility bus: run under tests/a11y/with-a11y-bus.sh");
+    void theLaunchAndTheExplosionAreToldOnceNotOnEveryBeat() {
         QStringList beats;
         for (const char* name : {"Timer2", "Timer3"}) {
             connect(timer(name), &QTimer::timeout, this, [&] { beats << displayName(); });
@@ -174,6 +183,62 @@ class AccessibilityTest : public QObject {
                 explosion);  // the trailing ideographic space of every other beat is not spoken
         }
         QCOMPARE(heard.names, (std::vector<QString>{"<ICBM", explosion}));
+        QCOMPARE(heard.announced, (QStringList{"<ICBM", explosion}));
+        // A screen reader that has fallen behind drops an older show of an
+        // object as a repeat of a newer one: the launch must not be that.
+        QVERIFY2(heard.announcers[0] != heard.announcers[1],
+                 "the launch and the explosion show the same notification");
+        click("5");  // locked
+        QCOMPARE(heard.announced, (QStringList{"<ICBM", explosion}));
+    }
+
+    void theNoticesAreUnseenChildrenOfTheDisplay() {
+        QAccessibleInterface* shown = Accessible(display);
+        QCOMPARE(shown->childCount(), 2);
+        for (int i = 0; i < shown->childCount(); ++i) {
+            QAccessibleInterface* notice = shown->child(i);
+            QCOMPARE(notice->role(), QAccessible::Notification);
+            QCOMPARE(notice->parent(), shown);
+            QCOMPARE(shown->indexOfChild(notice), i);
+            QVERIFY2(notice->state().invisible, "a notice is unseen until it first shows");
+            // No widget: nothing drawn, nothing to focus.
+            QVERIFY(!notice->object()->isWidgetType());
+        }
+        // The display's place still finds the display.
+        const QPoint middle = shown->rect().center();
+        QCOMPARE(shown->childAt(middle.x(), middle.y()), nullptr);
+
+        click("7");
+        QCOMPARE(shown->child(0)->text(QAccessible::Name), QString("7"));
+        QVERIFY(!shown->child(0)->state().invisible);
+    }
+
+    void eachNewDisplayIsAnnouncedOnce_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("announced");
+        QTest::newRow("digits as they build up") << "7 6" << QStringList{"7", "76"};
+        QTest::newRow("a result") << "7 * 6 =" << QStringList{"7", "6", "42"};
+        QTest::newRow("an operator that finishes the pending one")
+            << "7 + 1 +" << QStringList{"7", "1", "8"};
+        QTest::newRow("clear all") << "7 CA" << QStringList{"7", "0"};
+        QTest::newRow("keys that leave the display") << "0 CA *" << QStringList{};
+        QTest::newRow("the launch") << "ICBM" << QStringList{"<ICBM"};
+    }
+    void eachNewDisplayIsAnnouncedOnce() {
+        QFETCH(QString, keys);
+        QFETCH(QStringList, announced);
+        click(keys);
+        QCOMPARE(heard.announced, announced);
+    }
+
+    void typedKeysAndSpaceOnAFocusedKeyAreAnnounced() {
+        QTest::keyClicks(form.get(), "7*6.");  // "." is refused with a beep
+        QTest::keyClick(form.get(), Qt::Key_Return);
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QPushButton* seven = KeyWithCaption(*form, "7");
+        seven->setFocus();
+        QTest::keyClick(seven, Qt::Key_Space);
+        QCOMPARE(heard.announced, (QStringList{"7", "6", "42", "0", "7"}));
     }
 };
 

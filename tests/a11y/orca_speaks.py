@@ -1,0 +1,259 @@
+#!/usr/bin/python3
+"""What the desktop's screen reader, Orca, says while a user works the calculator.
+
+Runs inside orca_speaks.sh, which gives it an X server with a window manager,
+a D-Bus session, the accessibility bus and a speech server. Starts Orca and the
+program given on the command line and, as a blind user would, types 7 * 6, a
+refused ".", Enter and Escape, tabs to the "Seven" key and presses Space on
+it, clicks "ICBM" and, during the blast, types a locked digit. Then it checks
+what Orca announced after each action: the new display once after each key
+that changed it, nothing after one that did not, the launch and the explosion
+once each and nothing during the blast. Exits 0 when Orca said what a blind
+user needs, else prints what was missing and exits 1.
+
+Orca writes what it says as `SPEECH OUTPUT: '...'` lines into the log file
+named by --debug-file, which Python buffers by blocks. Here that file is a
+terminal whose other end this script reads, and a file on a terminal is
+buffered by lines: each line arrives as Orca writes it, so every wait is for
+something Orca said, not for a time.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import threading
+import time
+import tty
+
+import pyatspi
+
+EXPLOSION = "ドカーーーーーン！"
+MISSILE = "<ICBM"
+# How long the blast is listened to for anything more: 40 beats of 50 ms.
+BLAST_LISTENED_S = 2.0
+WAIT_S = 15  # for any one thing Orca is expected to say
+
+# The debug log follows the text with its voice, a dict; a key's echo ends in a space.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?) ?'(?: ?\{| voice=|$)")
+# A notification as Orca speaks it: its role, then its name, with a full stop
+# after a letter or digit.
+NOTIFICATION = re.compile(r"^notification (.*?)\.?$")
+
+# Orca's own launcher, but for its check of other Orcas: with --replace it
+# kills every Orca of the user on the machine, and without it refuses to start
+# beside one. This Orca has a desktop of its own, so it starts beside any other
+# (a user's own screen reader, another test's) and ends none.
+ORCA_BESIDE_OTHERS = """
+import runpy, sys
+launcher = runpy.run_path(sys.argv.pop(1), run_name="orca_launcher")
+launcher["main"].__globals__["otherOrcas"] = lambda: []
+sys.exit(launcher["main"]())
+"""
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok:     " if ok else "FAILED: ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def announced(spoken):
+    """The notifications among what Orca said: the texts the window announced."""
+    return [m.group(1) for m in map(NOTIFICATION.match, spoken) if m]
+
+
+class OrcaLog:
+    """What Orca says, collected from its log as it is written."""
+
+    def __init__(self):
+        self._terminal, other_end = os.openpty()
+        tty.setraw(other_end)  # lines as written, without "\r"
+        self.path = os.ttyname(other_end)
+        self._other_end = other_end
+        self._spoken = []
+        self._changed = threading.Condition()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self._terminal, 65536)
+            except OSError:  # Orca, the last writer, has closed the terminal
+                chunk = b""
+            if not chunk:
+                return
+            *lines, pending = (pending + chunk).split(b"\n")
+            said = [m.group(1) for m in map(SPOKEN.search, (l.decode("utf-8", "replace")
+                                                           for l in lines)) if m]
+            with self._changed:
+                self._spoken.extend(said)
+                self._changed.notify_all()
+
+    def mark(self):
+        """Where what Orca says next will start."""
+        with self._changed:
+            return len(self._spoken)
+
+    def since(self, start, end=None):
+        with self._changed:
+            return self._spoken[start:end]
+
+    def wait_for(self, wanted, start, seconds=WAIT_S):
+        """Waits until Orca has said something that `wanted` accepts since
+        `start`, and returns it (None after `seconds`)."""
+        deadline = time.monotonic() + seconds
+        with self._changed:
+            while True:
+                hit = next(filter(wanted, self._spoken[start:]), None)
+                left = deadline - time.monotonic()
+                if hit is not None or left <= 0:
+                    return hit
+                self._changed.wait(left)
+
+    def close(self):
+        """After Orca has ended: reads the rest."""
+        os.close(self._other_end)
+        self._reader.join(10)
+
+
+def stop(process, name, wake=lambda: None):
+    """Ends a process with SIGTERM, or kills it when it does not end in time.
+    Everything Orca said has been read by then, as it was written."""
+    process.terminate()
+    wake()
+    try:
+        process.wait(20)
+    except subprocess.TimeoutExpired:
+        print("note:   %s did not end on SIGTERM within 20 s, and was killed" % name, flush=True)
+        process.kill()
+        process.wait()
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def key_centre(pid, name):
+    """The screen point at the middle of the program's key of that accessible name."""
+    apps = [a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.get_process_id() == pid]
+    while apps:
+        node = apps.pop()
+        if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == name:
+            box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return box.x + box.width // 2, box.y + box.height // 2
+        apps.extend(child for child in node if child is not None)
+    return None
+
+
+def focus_key(log, name):
+    """Tabs from key to key until Orca says that the named one has the focus."""
+    for _ in range(20):
+        start = log.mark()
+        xdotool("key", "Tab")
+        focused = log.wait_for(is_focus, start)
+        if focused is None or focused == name + " push button.":
+            return focused is not None
+    return False
+
+
+def is_focus(s):
+    return s.endswith("push button.")
+
+
+def is_notification(text):
+    return lambda s: announced([s]) == [text]
+
+
+def any_echo(s):
+    return not announced([s])
+
+
+def run(log, calculator):
+    """Works the calculator; returns the actions with where each began in the log."""
+    # Orca speaks the focused key once the window is its concern; only from
+    # then on does it speak what the window announces. Now and then the
+    # window is activated before Qt has learnt that Orca listens, and Orca
+    # hears nothing of it; a focus move then tells it.
+    focused = log.wait_for(is_focus, 0, seconds=5)
+    if focused is None:
+        start = log.mark()
+        xdotool("key", "Tab")
+        focused = log.wait_for(is_focus, start)
+    check(focused is not None, "Orca says the focused key once the window opens (%r)" % focused)
+    if focused is None:
+        return []
+
+    def ICBM():
+        centre = key_centre(calculator.pid, "ICBM")
+        check(centre is not None, 'the "ICBM" key is on the accessibility bus with its place')
+        if centre is not None:
+            xdotool("mousemove", str(centre[0]), str(centre[1]), "click", "1")
+
+    # Each action: what it is, how it is done, what Orca should announce after
+    # it, and what Orca says last after it, which is waited for.
+    actions = [
+        ("typing 7", lambda: xdotool("type", "7"), ["7"], is_notification("7")),
+        ("typing * (the display stays)", lambda: xdotool("type", "*"), [], lambda s: s == "star"),
+        ("typing 6", lambda: xdotool("type", "6"), ["6"], is_notification("6")),
+        ("typing . (refused)", lambda: xdotool("type", "."), [], any_echo),
+        ("Enter", lambda: xdotool("key", "Return"), ["42"], is_notification("42")),
+        ("Escape", lambda: xdotool("key", "Escape"), ["0"], is_notification("0")),
+        ('tabbing to "Seven"', lambda: check(focus_key(log, "Seven"), 'Tab reaches "Seven"'),
+         [], lambda s: True),
+        ('Space on the focused "Seven"', lambda: xdotool("key", "space"), ["7"],
+         is_notification("7")),
+        ('a click on "ICBM"', ICBM, [MISSILE, EXPLOSION], is_notification(EXPLOSION)),
+        ("typing 5 during the blast", lambda: xdotool("type", "5"), [], any_echo),
+    ]
+    done = []
+    for what, action, expected, last in actions:
+        start = log.mark()
+        action()
+        check(log.wait_for(last, start) is not None,
+              "Orca says %s after %s" % (expected[-1] if expected else "something", what))
+        done.append((what, expected, start))
+    time.sleep(BLAST_LISTENED_S)  # whatever the blast would say more, it says by now
+    return done
+
+
+def main(program):
+    log = OrcaLog()
+    orca = subprocess.Popen([sys.executable, "-c", ORCA_BESIDE_OTHERS, shutil.which("orca"),
+                             "--debug-file=" + log.path],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    calculator = None
+    actions = []
+    try:
+        started = log.wait_for(lambda s: s == "Screen reader on.", 0)
+        check(started is not None, "Orca starts and says so")
+        if started is not None:
+            calculator = subprocess.Popen([program])
+            actions = run(log, calculator)
+    finally:
+        # Orca first, while the window it may still be asking about answers.
+        # Orca runs its Python signal handlers only when an event or a timer
+        # of its own wakes it, and an idle Orca may have none due: a key
+        # (Shift, which types nothing) is one.
+        stop(orca, "Orca", wake=lambda: xdotool("key", "shift"))
+        log.close()
+        if calculator is not None:
+            stop(calculator, "the calculator")
+
+    print("Orca said:\n" + "\n".join("  SPEECH OUTPUT: %r" % s for s in log.since(0)), flush=True)
+    ends = [start for _, _, start in actions[1:]] + [None]
+    for (what, expected, start), end in zip(actions, ends):
+        heard = announced(log.since(start, end))
+        check(heard == expected, "after %s Orca announces %s (announced: %s)" %
+              (what, expected or "nothing", heard or "nothing"))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
+    sys.exit(1 if failures else 0)
