@@ -273,6 +273,9 @@ void Form1::ShowState() {
     }
     display_->Refresh();
     ShowColour();
+    // Painted now, within the tick, so that the screen never shows a beat's
+    // colour with the last beat's text or keys.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void Form1::ShowColour() {
