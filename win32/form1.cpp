@@ -112,9 +112,6 @@ Form1::Form1(HINSTANCE instance) {
 }
 
 Form1::~Form1() {
-    if (IsWindow(hwnd_) != FALSE) {
-        DestroyWindow(hwnd_);
-    }
     display_.reset();
     names_.reset();
     if (font_ != nullptr) {
@@ -271,10 +268,13 @@ void Form1::ShowState() {
         }
         running_[i] = wanted;
     }
+    // Painted now, within the tick, the text before the colour, as the
+    // handlers change them: the screen may show the window between the two
+    // (Wine copies it to the screen while it is being painted) but never a
+    // beat's colour with the last beat's text.
     display_->Refresh();
+    UpdateWindow(display_->handle());
     ShowColour();
-    // Painted now, within the tick, so that the screen never shows a beat's
-    // colour with the last beat's text or keys.
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
@@ -447,6 +447,16 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                          SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
+        case WM_CLOSE:
+            // The program ends with its window: the message loop stops, and
+            // the system takes the window away as the process ends, at once.
+            // (Destroying it first makes Wine wait for a window manager that
+            // may not be there, two seconds with the blast still shaking.)
+            for (const TimerHandler& row : kTimerHandlers) {
+                KillTimer(hwnd_, static_cast<UINT_PTR>(row.intervalMs));
+            }
+            PostQuitMessage(0);
+            return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
