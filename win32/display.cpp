@@ -11,10 +11,6 @@
 namespace plomvar {
 namespace {
 
-// Far more characters than the display is wide (about 10 ideographic spaces
-// or 20 digits), so the visible right end is always whole.
-constexpr std::size_t kVisibleTail = 128;
-
 // Setting this many characters as a window's text costs about as much as
 // setting 10 (measured under Wine: 4,096 as 10, 100,000 three times that).
 constexpr std::size_t kSystemCopy = 4096;
@@ -90,7 +86,7 @@ void Display::SetWholeText(std::u32string_view now) {
     // the flight's trail): every text that replaces it is short. A text that
     // ends as the shown one did, with more after it, is only appended to, and
     // the window text is extended instead of converted whole.
-    const std::size_t kept = std::min(length_, kVisibleTail);
+    const std::size_t kept = std::min(length_, kDisplayVisibleTail);
     const bool appended =
         now.size() > length_ && whole_.size() >= kept &&
         whole_.compare(
@@ -126,7 +122,7 @@ LRESULT Display::CopyText(WPARAM room, LPARAM buffer) const {
 
 void Display::Refresh() {
     const std::u32string_view now = source_.view();
-    std::wstring tail = WideFromUtf32(source_.tail(kVisibleTail));
+    std::wstring tail = WideFromUtf32(source_.tail(kDisplayVisibleTail));
     if (now.size() == length_ && tail == tail_) {
         return;  // a key that changed nothing
     }

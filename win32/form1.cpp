@@ -30,10 +30,8 @@ constexpr int ControlId(const char* name) {
     return id;
 }
 
-// How long a key typed on the keyboard shows its button pressed, and the
-// timers that end that (one per key, apart from the handlers' timers, which
-// are known by their intervals).
-constexpr UINT kPressShownMs = 100;
+// The timers that end a typed key's pressed look (one per key, apart from
+// the handlers' timers, which are known by their intervals).
 constexpr UINT_PTR kPressShownTimer = 1000;
 static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
     return t.intervalMs > 0 && static_cast<UINT_PTR>(t.intervalMs) < kPressShownTimer;
@@ -222,7 +220,7 @@ void Form1::Click(std::size_t key) { AfterKey(kKeyControls[key].click(state_)); 
 // A key typed on the keyboard shows its button pressed for a moment.
 void Form1::ShowPressed(std::size_t key) {
     SendMessageW(keys_[key], BM_SETSTATE, TRUE, 0);
-    SetTimer(hwnd_, kPressShownTimer + key, kPressShownMs, nullptr);
+    SetTimer(hwnd_, kPressShownTimer + key, static_cast<UINT>(kPressShownMs), nullptr);
 }
 
 void Form1::AfterKey(KeyResult result) {
