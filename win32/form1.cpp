@@ -1,6 +1,7 @@
 #include "win32/form1.h"
 
 #include <commctrl.h>
+#include <mmsystem.h>
 
 #include <cmath>
 #include <cstring>
@@ -33,6 +34,7 @@ constexpr int ControlId(const char* name) {
 // The timers that end a typed key's pressed look (one per key, apart from
 // the handlers' timers, which are known by their intervals).
 constexpr UINT_PTR kPressShownTimer = 1000;
+constexpr UINT kFinestClockMs = 1;
 static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
     return t.intervalMs > 0 && static_cast<UINT_PTR>(t.intervalMs) < kPressShownTimer;
 }));
@@ -246,10 +248,10 @@ void Form1::Tick(UINT_PTR timer) {
     ShowState();
 }
 
-void Form1::ShowState() {
-    // Timers first: the next beat is timed from here. Rows of one interval
-    // share a system timer that runs while any of them is enabled, so the
-    // blast's two timers, handing over at every beat, keep one steady rhythm.
+// Rows of one interval share a system timer that runs while any of them is
+// enabled, so the blast's two timers, handing over at every beat, keep one
+// steady rhythm.
+void Form1::ShowTimers() {
     for (std::size_t i = 0; i < kTimers; ++i) {
         if (IntervalLead(i) != i) {
             continue;
@@ -266,6 +268,21 @@ void Form1::ShowState() {
         }
         running_[i] = wanted;
     }
+    // Windows ticks timers on its system clock, every 15.6 ms unless a
+    // program asks for a finer one, which would stretch a 40 ms interval to
+    // 46.9 ms. While a timer runs, the clock is made as fine as it goes.
+    const bool timing = std::ranges::find(running_, true) != running_.end();
+    if (timing && !fineClock_) {
+        fineClock_ = timeBeginPeriod(kFinestClockMs) == TIMERR_NOERROR;
+    } else if (!timing && fineClock_) {
+        timeEndPeriod(kFinestClockMs);
+        fineClock_ = false;
+    }
+}
+
+void Form1::ShowState() {
+    // Timers first: the next beat is timed from here.
+    ShowTimers();
     // Painted now, within the tick, the text before the colour, as the
     // handlers change them: the screen may show the window between the two
     // (Wine copies it to the screen while it is being painted) but never a
