@@ -4,11 +4,11 @@
 #include <mmsystem.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "form/design.h"
 #include "launch/launch.h"
+#include "win32/clipboard.h"
 #include "win32/dpi.h"
 #include "win32/keyboard.h"
 #include "win32/wide_text.h"
@@ -338,25 +338,7 @@ void Form1::Move(float left, float top) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Form1::CopyDisplay() const {
-    const std::wstring text = WideFromUtf32(state_.Display.view());
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory == nullptr) {
-        return;
-    }
-    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-    GlobalUnlock(memory);
-    if (OpenClipboard(hwnd_) == FALSE) {
-        GlobalFree(memory);
-        return;
-    }
-    EmptyClipboard();
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-        GlobalFree(memory);  // the clipboard owns it only once it took it
-    }
-    CloseClipboard();
-}
+void Form1::CopyDisplay() const { CopyToClipboard(hwnd_, WideFromUtf32(state_.Display.view())); }
 
 // Keys typed while the window or any of its keys has the focus. True when handled.
 bool Form1::HandleKeyboard(HWND from, UINT message, WPARAM wParam) {
