@@ -84,8 +84,23 @@ fi
 read -r x0 y0 _ _ <<<"$placed"
 xdotool mousemove --window "$window" "$(awk -v s="$scale" 'BEGIN {print int(68 * s)}')" \
     "$(awk -v s="$scale" 'BEGIN {print int(136 * s)}')" click 1
-sleep 0.6
-positions="$(for _ in $(seq 12); do client; done | sort -u)"
+# Waits up to 10 s for the window to stand elsewhere than $1 and prints where.
+next_place() {
+    local now
+    for ((n = 0; n < 1000; n++)); do
+        now="$(client)"
+        [ "$now" != "$1" ] && echo "$now" && return 0
+        sleep 0.01
+    done
+    return 1
+}
+# Four moves seen one after another: away and back, twice.
+positions="$placed"
+last="$placed"
+for move in 1 2 3 4; do
+    last="$(next_place "$last")" || fail "move $move of the shake never came; the window stays at $last"
+    positions+=$'\n'"$last"
+done
 xs="$(awk '{print $1}' <<<"$positions" | sort -nu | tr '\n' ' ')"
 ys="$(awk '{print $2}' <<<"$positions" | sort -nu | tr '\n' ' ')"
 step="$(awk -v s="$scale" 'BEGIN {printf "%d", 7 * s + 0.5}')"
