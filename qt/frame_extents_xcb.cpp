@@ -22,10 +22,12 @@ template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // How long to wait for the window manager's answer once the window is built.
-// It mostly comes while the window is built, or a few milliseconds later on
-// a busy machine; a window manager that announced the request and then
-// hangs must not hold the start up for long.
-constexpr auto kAnswerTimeout = std::chrono::milliseconds(50);
+// It mostly comes while the window is built; on a busy machine a running
+// window manager may take a few tenths of a second to be scheduled, and a
+// window shown before then would jump once framed. Only a window manager that
+// runs and announces the request is waited for, so only one that hangs (and
+// with it the whole desktop) costs the full wait.
+constexpr auto kAnswerTimeout = std::chrono::milliseconds(500);
 constexpr auto kPollInterval = std::chrono::microseconds(250);
 
 struct Atoms {

@@ -184,23 +184,32 @@ fi
 # The shake: the "ICBM" key (client area 8,128 to 129,145 at scale 1), then
 # after the flight the window jumps 7 px right and back (times the scale).
 read -r x0 y0 _ _ <<<"$placed"
-xdotool mousemove --window "$window" "$(awk -v s="$scale" 'BEGIN {print int(68 * s)}')" \
-    "$(awk -v s="$scale" 'BEGIN {print int(136 * s)}')" click 1
-# Waits up to 10 s for the window to stand elsewhere than $1 and prints where.
+# Waits up to $2 seconds for the window to stand elsewhere than $1 and prints where.
 next_place() {
-    local now
-    for ((n = 0; n < 1000; n++)); do
+    local now deadline=$((SECONDS + $2))
+    while ((SECONDS < deadline)); do
         now="$(client)"
         [ "$now" != "$1" ] && echo "$now" && return 0
         sleep 0.01
     done
     return 1
 }
-# Four moves seen one after another: away and back, twice.
-positions="$placed"
-last="$placed"
-for move in 1 2 3 4; do
-    last="$(next_place "$last")" || fail "move $move of the shake never came; the window stays at $last"
+click_icbm() {
+    xdotool mousemove --window "$window" "$(awk -v s="$scale" 'BEGIN {print int(68 * s)}')" \
+        "$(awk -v s="$scale" 'BEGIN {print int(136 * s)}')" click 1
+}
+# The first move of the shake shows that the click took; a click that a
+# window manager swallowed (while it still draws a window being restored) is
+# repeated, which changes nothing on the keys that are locked by then.
+for attempt in 1 2 3 4 5; do
+    click_icbm
+    last="$(next_place "$placed" 5)" && break
+done
+[ -n "${last:-}" ] || fail "the shake never began after five clicks on \"ICBM\"; the window stays at $placed"
+# Three more moves seen one after another: away and back, twice.
+positions="$placed"$'\n'"$last"
+for move in 2 3 4; do
+    last="$(next_place "$last" 10)" || fail "move $move of the shake never came; the window stays at $last"
     positions+=$'\n'"$last"
 done
 xs="$(awk '{print $1}' <<<"$positions" | sort -nu | tr '\n' ' ')"
