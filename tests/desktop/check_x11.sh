@@ -58,7 +58,7 @@ while parent="$(xwininfo -tree -id "$top_level" | awk '/Parent window id:/ {prin
 done
 # Its history as the root window saw it: "place X Y WIDTH HEIGHT" whenever it
 # was created or configured, "map" whenever it was mapped.
-history() {
+frame_history() {
     awk -v w="$top_level" 'BEGIN {RS = ""}
         /^(CreateNotify|ConfigureNotify|MapNotify)/ {
             gsub(/[(),]/, " ")
@@ -74,9 +74,9 @@ history() {
         }' "$scratch/root.log"
 }
 # Where it stood when first mapped, and each new place after that.
-place_at_map() { history | awk '$1 == "place" {p = $2 " " $3 " " $4 " " $5} $1 == "map" {print p; exit}'; }
+place_at_map() { frame_history | awk '$1 == "place" {p = $2 " " $3 " " $4 " " $5} $1 == "map" {print p; exit}'; }
 moves_after_map() {
-    history | awk '$1 == "map" {mapped = 1} $1 == "place" && !mapped {last = $2 " " $3}
+    frame_history | awk '$1 == "map" {mapped = 1} $1 == "place" && !mapped {last = $2 " " $3}
         $1 == "place" && mapped && $2 " " $3 != last {last = $2 " " $3; print last}'
 }
 requests() { grep -c 'message_type 0x[0-9a-f]* (_NET_REQUEST_FRAME_EXTENTS), format 32' "$scratch/root.log" || true; }
@@ -123,7 +123,10 @@ fi
 
 if [ "$case_name" = unannounced ]; then
     # Placed without its frame, then centred with it once it is shown.
-    centred() { read -r dx dy < <(offset_from_centre) && awk -v dx="$dx" -v dy="$dy" 'BEGIN {exit !(dx * dx <= 1 && dy * dy <= 1)}'; }
+    centred() {
+        read -r dx dy < <(offset_from_centre)
+        awk -v dx="$dx" -v dy="$dy" 'BEGIN {exit !(dx * dx <= 1 && dy * dy <= 1)}'
+    }
     wait_for 10 centred || fail "unannounced: the window should be centred with its frame once shown, but it" \
         "stands at $(client) with the frame $(frame)"
 fi
