@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,12 @@ class DisplayText {
   public:
     DisplayText() = default;
     explicit DisplayText(std::u32string_view text) { assign(text); }
+    DisplayText(const DisplayText&) = default;
+    DisplayText(DisplayText&&) = default;
+    // Replacing the text counts as a change only when the text differs.
+    DisplayText& operator=(const DisplayText& other);
+    DisplayText& operator=(DisplayText&& other) noexcept;
+    ~DisplayText() = default;
 
     void assign(std::u32string_view text);
     void append(char32_t c);
@@ -25,6 +32,10 @@ class DisplayText {
     // The last `count` characters, or all of them when there are fewer.
     std::u32string_view tail(std::size_t count) const;
     const NumberShape& shape() const { return shape_; }
+    // How many times the text has changed so far. Whoever shows the text keeps
+    // the count it last showed, and so tells a change at once, however long
+    // the text is and wherever in it the change is.
+    std::uint64_t changes() const { return changes_; }
 
     // Compares lengths first, so a long text is never walked against a short one.
     bool operator==(std::u32string_view other) const {
@@ -34,6 +45,7 @@ class DisplayText {
   private:
     std::u32string text_;
     NumberShape shape_;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace plomvar

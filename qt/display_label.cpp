@@ -57,14 +57,17 @@ QString Spoken(QString text) {
 DisplayLabel::DisplayLabel(const DisplayText& source,
                            std::span<const std::u32string_view> widest,
                            QWidget* parent)
-    : QLabel(parent), source_(source), widest_([widest] {
+    : QLabel(parent),
+      source_(source),
+      widest_([widest] {
           QStringList texts;
           for (const std::u32string_view text : widest) {
               texts << ToQString(text);
           }
           return texts;
-      }()) {
-    setTextFormat(Qt::PlainText);  // "<ICBM" is not markup
+      }()),
+      shownChanges_(source.changes() - 1) {  // so that the first refresh shows it
+    setTextFormat(Qt::PlainText);            // "<ICBM" is not markup
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
@@ -78,41 +81,19 @@ DisplayLabel::DisplayLabel(const DisplayText& source,
     refresh();
 }
 
-// A long display only ever grows one character at a time (typed digits, the
-// flight's trail): every text that replaces the display is short. So a text
-// longer than the one the label holds, whose old part ends as the label's text
-// ends, has only been appended to; the label's text is then extended instead of
-// converted whole, which would cost as much as the display is long.
-bool DisplayLabel::onlyAppendedTo(std::u32string_view now) const {
-    // One UTF-16 unit per character: the keys make none beyond the basic plane.
-    if (now.size() <= length_ || static_cast<std::size_t>(text().size()) != length_) {
-        return false;
-    }
-    const std::size_t kept = std::min(length_, kDisplayVisibleTail);
-    return ToQString(now.substr(length_ - kept, kept)) == tail_;
-}
-
 void DisplayLabel::refresh() {
-    const std::u32string_view now = source_.view();
-    QString tail = ToQString(source_.tail(kDisplayVisibleTail));
-    if (now.size() == length_ && tail == tail_) {
+    if (source_.changes() == shownChanges_) {
         return;  // a key that changed nothing
     }
-    if (onlyAppendedTo(now)) {
-        QString whole = text();
-        whole.append(ToQString(now.substr(length_)));
-        setText(whole);
-    } else {
-        setText(ToQString(now));
-    }
-    length_ = now.size();
-    if (tail != tail_) {
-        tail_ = std::move(tail);
+    shownChanges_ = source_.changes();
+    const QString tail = ToQString(source_.tail(kDisplayVisibleTail));
+    if (tail != shownTail()) {
+        setText(tail);
         if (!fitted_ &&
-            std::any_of(tail_.begin(), tail_.end(), [](QChar c) { return c.unicode() > 0x7F; })) {
+            std::any_of(tail.begin(), tail.end(), [](QChar c) { return c.unicode() > 0x7F; })) {
             fitFont();
         }
-        QString spoken = Spoken(tail_);
+        QString spoken = Spoken(tail);
         if (spoken != accessibleName()) {
             setAccessibleName(spoken);  // tells assistive technology
         }
@@ -121,8 +102,8 @@ void DisplayLabel::refresh() {
 }
 
 void DisplayLabel::paintEvent(QPaintEvent* event) {
-    // The border only: the label's own painting would shape the whole text.
-    // The background is filled already.
+    // The border only: the text goes in the font fitted to the box, which
+    // the label's own painting does not know. The background is filled already.
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QFont shown = shownFont();
@@ -131,7 +112,7 @@ void DisplayLabel::paintEvent(QPaintEvent* event) {
     const QRect inside = contentsRect();
     painter.setClipRect(inside);
     painter.drawText(
-        inside.adjusted(0, 0, -Indent(shown), 0), static_cast<int>(alignment()), tail_);
+        inside.adjusted(0, 0, -Indent(shown), 0), static_cast<int>(alignment()), shownTail());
 }
 
 void DisplayLabel::resizeEvent(QResizeEvent* event) {

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QString>
 #include <QStringList>
-#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -15,14 +15,19 @@
 namespace plomvar {
 
 // The calculator's display: a white box with a black border and the text
-// right-aligned in black. The label holds the whole display text, so `text()`
-// and the `text` property give all of it. The text may grow without bound
-// during a flight that cannot end, and shaping a whole text costs as much as it
-// is long, so only a short tail, always wider than the box, is ever painted or
-// measured. The accessible name, which assistive technology reads, is that
-// tail without the trailing spaces that only move the text.
+// right-aligned in black. The text may grow without bound during a flight
+// that cannot end, and shaping or copying a whole text costs as much as it is
+// long, so the label keeps only a short tail of it, always wider than the box:
+// that tail is what it paints and measures, and what QLabel::text() gives a
+// caller that knows it only as a QLabel. The whole text stays in the engine's
+// DisplayText; `text()` and the `text` property convert it when asked (copying
+// the display, a test), which no key or tick does. The accessible name, which
+// assistive technology reads, is the tail without the trailing spaces that
+// only move the text.
 class DisplayLabel : public QLabel {
     Q_OBJECT
+    // Read only: the display shows the engine's text, and nothing else writes it.
+    Q_PROPERTY(QString text READ text NOTIFY textChanged)
 
   public:
     // `widest` are the texts that must fit whole; the font is made smaller
@@ -35,6 +40,9 @@ class DisplayLabel : public QLabel {
                  QWidget* parent);
 
     void refresh();  // takes over the display's current text
+
+    // The whole display text (QLabel::text() gives the tail that is shown).
+    QString text() const { return ToQString(source_.view()); }
 
     // The label's own sizes would shape the whole text; the display is placed
     // by its window and never sized by its text.
@@ -51,13 +59,12 @@ class DisplayLabel : public QLabel {
 
   private:
     void fitFont();
-    bool onlyAppendedTo(std::u32string_view now) const;
+    QString shownTail() const { return QLabel::text(); }
     QFont shownFont() const { return fitted_.value_or(font()); }
 
     const DisplayText& source_;
     const QStringList widest_;
-    QString tail_;
-    std::size_t length_ = 0;  // of the text the label holds, in characters
+    std::uint64_t shownChanges_;  // the source's count of changes when last shown
     std::optional<QFont> fitted_;
 };
 

@@ -137,28 +137,34 @@ void Form1::centreOnScreen(const std::optional<QMargins>& frame) {
     }
     // The window manager puts its frame around the client area where it is
     // placed, so the frame has to be known to centre the two together.
-    centreWhenFrameKnown_ = !frame;
     const QMarginsF logicalFrame = frame ? QMarginsF(*frame) / devicePixelRatioF() : QMarginsF();
     setGeometry(CentredClientArea(screen->availableGeometry(), size(), logicalFrame));
+    if (!frame && windowHandle() != nullptr) {
+        // Known once the window manager has framed the window and shown it:
+        // the window is centred again then, once. A paint is no sign of it
+        // (a grab paints a window that was never shown).
+        windowHandle()->installEventFilter(this);
+    }
 }
 
-void Form1::centreOnceFrameKnown() {
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        // Only the first exposure: afterwards the window stays where the user puts it.
+        windowHandle()->removeEventFilter(this);
+        centreWithFrame();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::centreWithFrame() {
     const QWindow* window = windowHandle();
     const QScreen* screen = QGuiApplication::primaryScreen();
+    // No frame: no window manager, and the window stands centred already.
     if (window == nullptr || screen == nullptr || window->frameMargins().isNull()) {
         return;
     }
     setGeometry(CentredClientArea(screen->availableGeometry(), size(), window->frameMargins()));
-}
-
-void Form1::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    // The first paint follows the first map, when the window manager has put
-    // its frame around the window and placed it; a move now is not undone.
-    if (centreWhenFrameKnown_) {
-        centreWhenFrameKnown_ = false;
-        QTimer::singleShot(0, this, &Form1::centreOnceFrameKnown);
-    }
 }
 
 void Form1::stayUnstretched() {

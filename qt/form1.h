@@ -30,7 +30,7 @@ class Form1 : public QWidget, private WindowFrame {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     static void DesktopBeep();
@@ -45,7 +45,7 @@ class Form1 : public QWidget, private WindowFrame {
     void createKeys();
     void createTimers();
     void centreOnScreen(const std::optional<QMargins>& frame);
-    void centreOnceFrameKnown();
+    void centreWithFrame();
     void stayUnstretched();
     void afterKey(KeyResult result);
     void showState();
@@ -57,9 +57,6 @@ class Form1 : public QWidget, private WindowFrame {
     std::array<QPushButton*, kKeys> keys_{};
     std::array<QTimer*, kTimers> timers_{};
     Colour shownColour_ = FormColour;
-    // Set when the window manager did not tell the frame before the window
-    // was shown; the window is centred again once it is on screen.
-    bool centreWhenFrameKnown_ = false;
 };
 
 }  // namespace plomvar

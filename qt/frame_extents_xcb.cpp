@@ -22,31 +22,53 @@ template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // How long to wait for the window manager's answer once the window is built.
-// It mostly comes while the window is built, or a few milliseconds later on
-// a busy machine; a window manager that announced the request and then
-// hangs must not hold the start up for long.
-constexpr auto kAnswerTimeout = std::chrono::milliseconds(50);
+// It mostly comes while the window is built; on a busy machine a running
+// window manager may take a few tenths of a second to be scheduled, and a
+// window shown before then would jump once framed. Only a window manager that
+// runs and announces the request is waited for, so only one that hangs (and
+// with it the whole desktop) costs the full wait.
+constexpr auto kAnswerTimeout = std::chrono::milliseconds(500);
 constexpr auto kPollInterval = std::chrono::microseconds(250);
 
 struct Atoms {
+    xcb_atom_t wmCheck = XCB_ATOM_NONE;
     xcb_atom_t supported = XCB_ATOM_NONE;
     xcb_atom_t request = XCB_ATOM_NONE;
     xcb_atom_t extents = XCB_ATOM_NONE;
 };
 
 Atoms InternAtoms(xcb_connection_t* c) {
-    // Three requests first, then the three replies: one round trip.
+    // All requests first, then the replies: one round trip.
     const auto ask = [c](std::string_view name) {
         return xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data());
     };
-    const xcb_intern_atom_cookie_t cookies[] = {
-        ask("_NET_SUPPORTED"), ask("_NET_REQUEST_FRAME_EXTENTS"), ask("_NET_FRAME_EXTENTS")};
+    const xcb_intern_atom_cookie_t cookies[] = {ask("_NET_SUPPORTING_WM_CHECK"),
+                                                ask("_NET_SUPPORTED"),
+                                                ask("_NET_REQUEST_FRAME_EXTENTS"),
+                                                ask("_NET_FRAME_EXTENTS")};
     xcb_atom_t atoms[std::size(cookies)] = {};
     for (std::size_t i = 0; i < std::size(cookies); ++i) {
         const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookies[i], nullptr)};
         atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
-    return {atoms[0], atoms[1], atoms[2]};
+    return {atoms[0], atoms[1], atoms[2], atoms[3]};
+}
+
+// The window that a window's _NET_SUPPORTING_WM_CHECK names, if any. A
+// window that no longer exists answers with an error, which is dropped here
+// rather than left for Qt to report.
+xcb_window_t CheckWindowNamedBy(xcb_connection_t* c, xcb_get_property_cookie_t asked) {
+    xcb_generic_error_t* error = nullptr;
+    const Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(c, asked, &error)};
+    std::free(error);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) {
+        return XCB_WINDOW_NONE;
+    }
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+xcb_get_property_cookie_t AskCheckWindow(xcb_connection_t* c, xcb_window_t of, const Atoms& atoms) {
+    return xcb_get_property(c, 0, of, atoms.wmCheck, XCB_ATOM_WINDOW, 0, 1);
 }
 
 xcb_window_t RootOf(xcb_connection_t* c, xcb_query_tree_cookie_t asked) {
@@ -54,11 +76,20 @@ xcb_window_t RootOf(xcb_connection_t* c, xcb_query_tree_cookie_t asked) {
     return tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
-// Whether the running window manager says it answers the request.
+// Whether a window manager runs and says it answers the request. What a
+// window manager announces on the root window stays there after it exits;
+// only its check window, which names itself, shows that it still runs.
 bool Answers(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms) {
     constexpr uint32_t kMaxAtoms = 4096;
-    const Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, kMaxAtoms), nullptr)};
+    const xcb_get_property_cookie_t checkAsked = AskCheckWindow(c, root, atoms);
+    const xcb_get_property_cookie_t supportedAsked =
+        xcb_get_property(c, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, kMaxAtoms);
+    const xcb_window_t check = CheckWindowNamedBy(c, checkAsked);
+    const Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(c, supportedAsked, nullptr)};
+    if (check == XCB_WINDOW_NONE ||
+        CheckWindowNamedBy(c, AskCheckWindow(c, check, atoms)) != check) {
+        return false;
+    }
     if (!reply || reply->format != 32) {
         return false;
     }
@@ -94,7 +125,8 @@ FrameExtentsRequest::FrameExtentsRequest(QWidget& window) {
     const xcb_query_tree_cookie_t tree = xcb_query_tree(c, id);  // answered with the atoms
     const Atoms atoms = InternAtoms(c);
     const xcb_window_t root = RootOf(c, tree);
-    if (atoms.extents == XCB_ATOM_NONE || root == XCB_WINDOW_NONE || !Answers(c, root, atoms)) {
+    if (atoms.wmCheck == XCB_ATOM_NONE || atoms.extents == XCB_ATOM_NONE ||
+        root == XCB_WINDOW_NONE || !Answers(c, root, atoms)) {
         return;
     }
 

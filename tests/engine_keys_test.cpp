@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -185,6 +186,37 @@ TEST(Lock, TheFlightTimerDoesNotLock) {
     s.Timer1Enabled = true;
     EXPECT_EQ(PressKeys(s, "4 2 + 1 ="), KeyResult::Done);
     EXPECT_EQ(Shown(s), "43");
+}
+
+// Lookups of keys that are not in the table must end at its last row: read at
+// compile time, a read past the end does not even build.
+static_assert(!FindKeyIn(kEngineKeys, "ICBM"));
+static_assert(!FindKeyIn(kEngineKeys, "Command17", /*byName=*/true));
+static_assert(!FindKeyIn(kEngineKeys, ""));
+
+TEST(KeyTable, FindsEachKeyByCaptionOrNameAndNothingElse) {
+    const struct {
+        const char* text;
+        bool byName;
+        std::optional<std::size_t> row;
+    } cases[] = {
+        {"1", false, 0},
+        {"CA", false, 10},
+        {"/", false, 15},
+        {"Command1", true, 0},
+        {"Command16", true, 15},
+        {"ICBM", false, std::nullopt},  // the launch's key, not the calculator's
+        {"Command17", true, std::nullopt},
+        {"Command1", false, std::nullopt},  // a name is no caption
+        {"1", true, std::nullopt},          // nor a caption a name
+        {"", false, std::nullopt},
+        {"C", false, std::nullopt},  // a part of a caption
+        {"CA ", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindKeyIn(kEngineKeys, c.text, c.byName), c.row)
+            << '"' << c.text << (c.byName ? "\" as a name" : "\" as a caption");
+    }
 }
 
 }  // namespace

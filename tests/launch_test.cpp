@@ -234,5 +234,23 @@ TEST_F(Launch, ADivisionMetByAZeroThatIsNotTheTextZeroStaysPending) {
     EXPECT_EQ(s.LastEntry, 0);
 }
 
+TEST_F(Launch, TickNextRunsTheEnabledTimerAndSaysWhenThereIsNone) {
+    EXPECT_FALSE(TickNext(s, frame)) << "a tick ran with no timer enabled";
+    EXPECT_EQ(Shown(s), "0");
+    ASSERT_EQ(Command17_Click(s), KeyResult::Done);
+    EXPECT_TRUE(TickNext(s, frame));
+    EXPECT_EQ(s.Display, FlightText(1));
+    Ticks(9);
+    EXPECT_TRUE(TickNext(s, frame));  // the blast's first beat
+    EXPECT_EQ(s.FlashCount, 1);
+    EXPECT_EQ(frame.moves.size(), 1u);
+}
+
+// The launch's key is found among all keys; keys that are not there are not.
+static_assert(FindKey("ICBM") == kKeyCount - 1);
+static_assert(FindKey("Command17", /*byName=*/true) == kKeyCount - 1);
+static_assert(!FindKey("Command18", /*byName=*/true));
+static_assert(!FindKey("ICBM発射"));
+
 }  // namespace
 }  // namespace plomvar::test

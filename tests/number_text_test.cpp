@@ -5,6 +5,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <random>
@@ -249,6 +250,52 @@ TEST(TextToNumber, ADisplayReadAfterEveryTypedDigitReadsAsItsWholeText) {
             }
         }
     }
+}
+
+// Whoever shows the display tells a change by its count alone, so every
+// change must count, even one far from the end of a long text, and a text
+// replaced by itself must not.
+TEST(DisplayTextChanges, CountEveryChangeAndNothingElse) {
+    const std::u32string ones(300, U'1');
+    std::u32string otherStart = ones;
+    otherStart.front() = U'2';
+    const struct {
+        const char* name;
+        void (*act)(DisplayText&, std::u32string_view other);
+        bool changes;
+    } steps[] = {
+        {"append", [](DisplayText& d, std::u32string_view) { d.append(U'1'); }, true},
+        {"assign the same text",
+         [](DisplayText& d, std::u32string_view) { d.assign(d.view()); },
+         false},
+        {"assign another start", [](DisplayText& d, std::u32string_view o) { d.assign(o); }, true},
+        {"copy an equal text",
+         [](DisplayText& d, std::u32string_view) {
+             const DisplayText same(d.view());
+             d = same;
+         },
+         false},
+        {"copy another text",
+         [](DisplayText& d, std::u32string_view) {
+             const DisplayText zero(U"0");
+             d = zero;
+         },
+         true},
+        {"move an equal text",
+         [](DisplayText& d, std::u32string_view) { d = DisplayText(U"0"); },
+         false},
+        {"move another text",
+         [](DisplayText& d, std::u32string_view o) { d = DisplayText(o); },
+         true},
+    };
+    DisplayText display(ones);
+    display.append(U'1');
+    for (const auto& step : steps) {
+        const std::uint64_t before = display.changes();
+        step.act(display, otherStart);
+        EXPECT_EQ(display.changes() - before, step.changes ? 1u : 0u) << step.name;
+    }
+    EXPECT_EQ(display.view(), otherStart);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // What a key press and a flight tick cost in the real window, painting
-// included, on a display of 100,000 characters against a short one.
+// included, on a display of 1,000,000 characters against a short one.
 //
-// Keys: a 100,000-digit number against a 100-digit one. On the long number
+// Keys: a 1,000,000-digit number against a 100-digit one. On the long number
 // "+" and "=" are refused (no double holds it) and beep, on the short one they
 // are done; either way the display's value has to be read. Ticks: a flight
-// display of 100,000 characters against one of 100. Both displays show more
-// characters than fit, so the same is painted. Each timed operation is followed by
-// a paint of the display; the event loop is not run meanwhile, so the
-// flight's own timer adds nothing to what is measured.
+// display of 1,000,000 characters against one of 100. A long display is made
+// once for each operation and kept for all its rounds: typing it takes seconds. Both displays show
+// more characters than fit, so the same is painted. Each timed operation is followed by a paint of
+// the display; the event loop is not run meanwhile, so the flight's own timer adds nothing to what
+// is measured.
 
 #include <QElapsedTimer>
 #include <QTimerEvent>
@@ -20,7 +21,7 @@ using plomvar::Form1;
 
 namespace {
 
-constexpr std::size_t kLong = 100'000, kShort = 100;
+constexpr std::size_t kLong = 1'000'000, kShort = 100;
 constexpr int kRounds = 7;
 constexpr int kOpsPerRound = 1000;
 
@@ -78,14 +79,21 @@ struct Sample {
     double paintsPerOp;
 };
 
-Sample Measure(const Operation& op, bool longDisplay) {
+std::unique_ptr<Form1> Prepared(const Operation& op, std::size_t length) {
     std::unique_ptr<Form1> form;
     if (op.flight) {
-        form = EndlessFlight(longDisplay ? kLong : kShort);
+        form = EndlessFlight(length);
     } else {
         form = ShownForm();
-        ClickDigitsUpTo(*form, longDisplay ? kLong : kShort);
+        ClickDigitsUpTo(*form, length);
     }
+    return form;
+}
+
+Sample Measure(const Operation& op, Form1* longForm) {
+    const bool longDisplay = longForm != nullptr;
+    std::unique_ptr<Form1> shortForm = longDisplay ? nullptr : Prepared(op, kShort);
+    Form1* const form = longDisplay ? longForm : shortForm.get();
     RunEventLoop(50);  // the window is painted and idle
     auto& display = *form->findChild<QWidget*>("Label1");
     PaintCounter counter;
@@ -110,7 +118,9 @@ Sample Measure(const Operation& op, bool longDisplay) {
         std::fprintf(stderr, "%s changed the display's length class\n", op.name);
         std::exit(1);
     }
-    Dispose(form);
+    if (shortForm) {
+        Dispose(shortForm);
+    }
     return {static_cast<double>(ns) / 1e3 / kOpsPerRound,
             static_cast<double>(timedPaints) / kOpsPerRound};
 }
@@ -128,15 +138,16 @@ int main(int argc, char* argv[]) {
     std::printf("  %-12s %14s %14s %8s %12s\n",
                 "operation",
                 "100 (us)",
-                "100,000 (us)",
+                "1,000,000 (us)",
                 "ratio",
                 "paints/op");
     for (const Operation& op : kOperations) {
         std::vector<double> shortUs, longUs, paints;
+        std::unique_ptr<Form1> longForm = Prepared(op, kLong);
         for (int round = 0; round < kRounds; ++round) {
             const bool longFirst = round % 2 == 1;
             for (const bool longDisplay : {longFirst, !longFirst}) {
-                const Sample s = Measure(op, longDisplay);
+                const Sample s = Measure(op, longDisplay ? longForm.get() : nullptr);
                 (longDisplay ? longUs : shortUs).push_back(s.microseconds);
                 paints.push_back(s.paintsPerOp);
             }
@@ -147,6 +158,7 @@ int main(int argc, char* argv[]) {
                     Median(longUs),
                     Median(longUs) / Median(shortUs),
                     Median(paints));
+        Dispose(longForm);
     }
     // Part of every refused key above: on its own it tells the refusal apart
     // from anything that grows with the display.

@@ -24,22 +24,30 @@ class DisplayFitTest : public QObject {
 
   private slots:
     // The desktop's font as it comes, a large one from the start, and a large
-    // one chosen during the blast.
+    // one chosen during the blast; sized in points or, as some desktops give
+    // it, in pixels.
     void bothExplosionTextsFitInside_data() {
         QTest::addColumn<int>("pointSize");  // 0: the desktop's own
+        QTest::addColumn<int>("pixelSize");  // 0: sized in points
         QTest::addColumn<bool>("duringTheBlast");
-        QTest::newRow("desktop font") << 0 << false;
-        QTest::newRow("16 pt font") << 16 << false;
-        QTest::newRow("16 pt font chosen during the blast") << 16 << true;
-        QTest::newRow("7 pt font chosen during the blast") << 7 << true;
+        QTest::newRow("desktop font") << 0 << 0 << false;
+        QTest::newRow("16 pt font") << 16 << 0 << false;
+        QTest::newRow("16 pt font chosen during the blast") << 16 << 0 << true;
+        QTest::newRow("7 pt font chosen during the blast") << 7 << 0 << true;
+        QTest::newRow("22 px font") << 0 << 22 << false;
+        QTest::newRow("22 px font chosen during the blast") << 0 << 22 << true;
     }
     void bothExplosionTextsFitInside() {
         QFETCH(int, pointSize);
+        QFETCH(int, pixelSize);
         QFETCH(bool, duringTheBlast);
         const QFont desktopFont = QApplication::font();
         QFont large = desktopFont;
         if (pointSize > 0) {
             large.setPointSize(pointSize);
+        }
+        if (pixelSize > 0) {
+            large.setPixelSize(pixelSize);
         }
         const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
         if (!duringTheBlast) {
@@ -77,7 +85,7 @@ class DisplayFitTest : public QObject {
                 beats.removeFirst();
                 QTRY_VERIFY_WITH_TIMEOUT(beats.size() >= 2, 5000);
             }
-            if (pointSize < desktopFont.pointSize()) {  // the display follows a smaller font
+            if (pointSize > 0 && pointSize < desktopFont.pointSize()) {  // follows a smaller font
                 QVERIFY2(inkWidthOfBeatA() < widthBefore,
                          qPrintable(QString("%1 pixels wide before, %2 after")
                                         .arg(widthBefore)
@@ -101,7 +109,7 @@ class DisplayFitTest : public QObject {
             QVERIFY2(clear >= scale, qPrintable(where));
             // Not needlessly small: made smaller to fit, the longer text fills
             // all but a tenth.
-            if (pointSize > desktopFont.pointSize() && beat.text.size() == 10) {
+            if ((pointSize > desktopFont.pointSize() || pixelSize > 0) && beat.text.size() == 10) {
                 QVERIFY2(clear <= 0.1 * d.inside.width(), qPrintable(where));
             }
         }

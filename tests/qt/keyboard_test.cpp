@@ -72,6 +72,18 @@ void Send(QWidget* target, const Press& press) {
     }
 }
 
+// Counts the paints of a button that show it pressed.
+class PressedPaints : public QObject {
+  public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && static_cast<QPushButton*>(watched)->isDown()) {
+            ++count;
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 class KeyboardTest : public QObject {
@@ -161,12 +173,14 @@ class KeyboardTest : public QObject {
 
     void aTypedKeyShowsPressedForAMoment() {
         QPushButton* seven = KeyWithCaption(*form, "7");
+        PressedPaints pressed;
+        seven->installEventFilter(&pressed);
         QTest::keyClick(form.get(), Qt::Key_7);
         QCOMPARE(Shown(*form), QString("7"));
         QVERIFY(seven->isDown());
-        QTest::qWait(40);
-        QVERIFY2(seven->isDown(), "released at once: the press cannot be seen");
-        QTRY_VERIFY_WITH_TIMEOUT(!seven->isDown(), 2000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            pressed.count > 0, "released before it was painted: the press cannot be seen", 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!seven->isDown(), 5000);
         QCOMPARE(Shown(*form), QString("7"));  // shown, not pressed twice
     }
 };

@@ -36,13 +36,15 @@ class WindowTest : public QObject {
 
   private:
     std::unique_ptr<Form1> form;
+    int beeps = 0;
 
     void clickKeys(const QString& keys) { plomvar::test::ClickKeys(*form, keys); }
     QTimer* timer(const char* name) const { return form->findChild<QTimer*>(name); }
 
   private slots:
     void init() {
-        form = std::make_unique<Form1>();
+        beeps = 0;
+        form = std::make_unique<Form1>(nullptr, [this] { ++beeps; });
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -241,8 +243,16 @@ class WindowTest : public QObject {
             QTest::keyClick(form.get(), digit);
         }
         QCOMPARE(Shown(*form), digits);
-        // The label itself holds the whole text, whatever it is reached through.
-        QCOMPARE(form->findChild<QLabel*>("Label1")->text(), digits);
+        // The display as the calculator's own gives the whole text (Ctrl+C
+        // copies it); as a plain label, the end that it shows.
+        auto* display = form->findChild<plomvar::DisplayLabel*>("Label1");
+        QVERIFY(display != nullptr);
+        QCOMPARE(display->text(), digits);
+        const QString shown = static_cast<const QLabel*>(display)->text();
+        QVERIFY(digits.endsWith(shown));
+        QVERIFY(shown.size() < digits.size());
+        QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), digits);
         // What a screen reader is told: the end that can be seen.
         const QString visible = form->findChild<QWidget*>("Label1")->accessibleName();
         QVERIFY(digits.endsWith(visible));
@@ -250,12 +260,20 @@ class WindowTest : public QObject {
     }
 
     void icbmDuringTheFlightKeepsTheRhythm() {
-        clickKeys("ICBM");
-        const int id = timer("Timer1")->timerId();
-        QTest::qWait(20);
-        clickKeys("ICBM");
+        // A digit on the missile text keeps the flight from ever ending.
+        clickKeys("ICBM 1");
+        QTimer* flight = timer("Timer1");
+        // Well into an interval, so that a restart would show as time put back.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            flight->isActive() && flight->remainingTime() < flight->interval() - 10, 5000);
+        const int remaining = flight->remainingTime();
+        clickKeys("ICBM");  // runs no event loop: no tick comes between
         QCOMPARE(Shown(*form), QString("<ICBM"));
-        QCOMPARE(timer("Timer1")->timerId(), id);
+        QVERIFY2(flight->remainingTime() <= remaining,
+                 qPrintable(QString("the flight timer was restarted: %1 ms to its next tick "
+                                    "before the key, %2 ms after it")
+                                .arg(remaining)
+                                .arg(flight->remainingTime())));
     }
 
     void theLaunchFliesExplodesFlashesAndShakes() {
@@ -298,14 +316,14 @@ class WindowTest : public QObject {
             QCOMPARE(beats[i].pos, beatA ? start + QPoint(7, 0) : start);
         }
 
-        // Every key is locked; "+" finds 5 pending and is refused.
-        const QString before = Shown(*form);
+        // Every key is locked, silently; "+" finds 5 pending, cannot read the
+        // explosion text and is refused with a beep.
         clickKeys("7 CA = ICBM +");
         QVERIFY(Shown(*form) == blastA || Shown(*form) == blastB);
         QCOMPARE(form->state().AddOperand, 5.0);
         QCOMPARE(form->state().FlashCount, 4);
         QVERIFY(timer("Timer2")->isActive() || timer("Timer3")->isActive());
-        QVERIFY(!before.isEmpty());
+        QCOMPARE(beeps, 1);
     }
 
     void aDraggedWindowShakesAboutItsNewPlace() {
