@@ -9,8 +9,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/install-deps.sh test
 jobs="$(nproc)"
 
-# Every tracked C++ file as clang-format (.clang-format) writes it.
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+# Every C++ file of the source tree as clang-format (.clang-format) writes it.
+scripts/check-format.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_WERROR=ON -DPLOMVAR_TESTS=ON -DPLOMVAR_BENCH=ON
 cmake --build build

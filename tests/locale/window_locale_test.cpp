@@ -10,8 +10,8 @@
 #include <clocale>
 #include <memory>
 
-#include "tests/qt/window_driver.h"
 #include "qt/form1.h"
+#include "tests/qt/window_driver.h"
 
 namespace {
 
