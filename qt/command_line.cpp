@@ -14,6 +14,8 @@ namespace {
 struct QtOption {
     std::string_view name;
     bool takesValue;
+    // Also read as "-name=VALUE" (Qt reads that form for a few options only).
+    bool valueAttachable = false;
 };
 constexpr std::array kQtOptions{
     QtOption{"-platform", true},
@@ -27,8 +29,8 @@ constexpr std::array kQtOptions{
     QtOption{"-title", true},
     QtOption{"-icon", true},
     QtOption{"-session", true},
-    QtOption{"-style", true},
-    QtOption{"-stylesheet", true},
+    QtOption{"-style", true, true},
+    QtOption{"-stylesheet", true, true},
     QtOption{"-display", true},
     QtOption{"-name", true},
     QtOption{"-visual", true},
@@ -37,7 +39,7 @@ constexpr std::array kQtOptions{
     QtOption{"-testability", false},
     QtOption{"-nograb", false},
     QtOption{"-dograb", false},
-    QtOption{"-qmljsdebugger", true},
+    QtOption{"-qmljsdebugger", true, true},
 };
 
 const QtOption* FindQtOption(std::string_view name) {
@@ -64,12 +66,12 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
         if (argument.size() < 2 || argument.front() != '-') {
             return Refuse("unexpected argument '" + std::string(argument) + "'");
         }
-        // Qt reads "--platform" as "-platform", and some options as "-style=NAME".
+        // Qt reads "--platform" as "-platform".
         std::string_view name = argument.starts_with("--") ? argument.substr(1) : argument;
         const bool valueAttached = name.find('=') != std::string_view::npos;
         name = name.substr(0, name.find('='));
         const QtOption* option = FindQtOption(name);
-        if (option == nullptr || (valueAttached && !option->takesValue)) {
+        if (option == nullptr || (valueAttached && !option->valueAttachable)) {
             return Refuse("unknown option '" + std::string(argument) + "'");
         }
         if (option->takesValue && !valueAttached) {
