@@ -14,7 +14,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 # Google Benchmark programs of the plain libraries:
 BENCHMARKS=(bench/engine_bench)
 # Programs that drive the real window (built only when listed; they run on an
-# X server, a private Xvfb one when there is no display):
+# X server, a private Xvfb one unless PLOMVAR_TEST_DISPLAY=desktop):
 WINDOW_BENCHMARKS=(bench/qt/window_flight_cpu bench/qt/window_key_cost
                    bench/qt/window_launch_timing bench/qt/window_startup)
 

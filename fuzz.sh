@@ -17,10 +17,6 @@ seconds="${1:-60}"
 corpus="${2:-build-fuzz/corpus}"
 
 scripts/install-deps.sh test
-# build-fuzz was once configured from fuzz/ alone; such a cache is started afresh.
-if grep -qs '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/fuzz$' build-fuzz/CMakeCache.txt; then
-    rm -rf build-fuzz/CMakeCache.txt build-fuzz/CMakeFiles
-fi
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_FUZZ=ON -DPLOMVAR_SANITIZE=ON \
     -DPLOMVAR_WINDOW=OFF -DPLOMVAR_TESTS=OFF -DPLOMVAR_BENCH=OFF >/dev/null

@@ -9,16 +9,16 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/install-deps.sh test
 jobs="$(nproc)"
 
-# Every tracked C++ file as clang-format (.clang-format) writes it.
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+# Every C++ file of the source tree as clang-format (.clang-format) writes it.
+scripts/check-format.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_WERROR=ON -DPLOMVAR_TESTS=ON -DPLOMVAR_BENCH=ON
 cmake --build build
 scripts/with-display.sh ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The tests again with the sanitizers, the window's included; any report fails
-# the test. Leaks that Qt and fontconfig make on purpose are suppressed
-# (tests/lsan.supp). The soak is left out, since the sanitizers' own bookkeeping
+# the test, a leak included (tests/lsan.supp suppresses none today, and a
+# leaking window built for the purpose checks that leaks are caught). The soak is left out, since the sanitizers' own bookkeeping
 # grows the memory that it watches, and so are the checks of the installed
 # program on real desktops and of the Debian package, which test the release
 # build's program file rather than the code.

@@ -1,9 +1,31 @@
 #include <QApplication>
+#include <algorithm>
+#include <iostream>
+#include <string_view>
+#include <vector>
 
 #include "qt/application.h"
+#include "qt/command_line.h"
 #include "qt/form1.h"
 
 int main(int argc, char* argv[]) {
+    // Read before Qt is started, which needs a display: --help and --version
+    // answer from a terminal without one, and a mistyped option opens no window.
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    switch (const auto commandLine = plomvar::ParseCommandLine(arguments); commandLine.action) {
+        case plomvar::CommandLine::Action::ShowHelp:
+            std::cout << plomvar::UsageText();
+            return 0;
+        case plomvar::CommandLine::Action::ShowVersion:
+            std::cout << plomvar::VersionText();
+            return 0;
+        case plomvar::CommandLine::Action::Refuse:
+            std::cerr << plomvar::RefusalText(commandLine.error);
+            return plomvar::kUsageErrorStatus;
+        case plomvar::CommandLine::Action::OpenWindow:
+            break;
+    }
+
     if (const auto platform = plomvar::ChoosePlatform(plomvar::ReadPlatformEnvironment())) {
         qputenv("QT_QPA_PLATFORM", platform->c_str());
     }

@@ -6,9 +6,9 @@ set -euo pipefail
 
 # Build and run: compiler, build tools, Qt 6 Widgets, a font with Japanese glyphs.
 RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-vlgothic
-              # Qt's Wayland platform, for a Wayland desktop without X; xcb
-              # headers, to ask an X window manager for the window's frame
-              qt6-wayland libxcb1-dev)
+              # Qt's Wayland platform, for a Wayland desktop without X; X11 and
+              # xcb headers, to ask an X window manager for the window's frame
+              qt6-wayland libx11-dev libxcb1-dev)
 # Tests and benchmarks on top: unit-test and benchmark libraries, an X server
 # for the window tests, clang with libFuzzer and the sanitizer runtimes for the
 # fuzz target, readelf for the hardening check, and the locale tools.
@@ -20,15 +20,14 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                dpkg-dev file
                # Debian's package checker, and man for the manual page's check
                lintian man-db
-               # xcb headers for the start-up benchmark, which watches the X server, and
                # the formatter that test.sh holds the sources to
-               libx11-dev libxcb1-dev clang-format
+               clang-format
                # the Windows build of the tests: the MinGW-w64 compiler, GoogleTest's
                # sources to build for it, and 64-bit Wine to run them (no wine32:i386)
                g++-mingw-w64-x86-64-posix googletest wine wine64
                # a screen reader's view: a D-Bus session, the AT-SPI bus and its Python
                # client; xrdb to set a desktop's Xft.dpi on a private X server
-               dbus-x11 at-spi2-core python3-pyatspi x11-xserver-utils
+               dbus-x11 dbus-daemon at-spi2-core python3-pyatspi x11-xserver-utils
                # the desktop's screen reader itself, and the speech server it talks to
                orca speech-dispatcher
                # the desktop checks: window managers on Xvfb, a headless Wayland

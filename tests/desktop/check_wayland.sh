@@ -3,9 +3,9 @@
 # Wayland desktop without X, and checks that it comes up as a native Wayland
 # client with its window, named and marked with the application id, and
 # stays up; where an X display is given as well, the program prefers it.
-#   check_wayland.sh PROGRAM wayland-only|unreachable-x|x-and-wayland
+#   check_wayland.sh PROGRAM wayland-only|unreachable-x|x-and-wayland APP_ID
 set -euo pipefail
-program="$1" case_name="$2"
+program="$1" case_name="$2" app_id="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 start_weston
@@ -31,8 +31,8 @@ esac
 sent() { grep -qF -- "$1" "$log"; }
 shown() { sent '.set_title("Plomvar")' && sent 'wl_surface@' && grep -qE 'wl_surface@[0-9]+\.attach\(wl_buffer' "$log"; }
 wait_for 10 shown || { program_is_alive || echo "the program ended" >&2; fail "no Wayland window titled \"Plomvar\" with content appeared: $(grep -v '^\[' "$log")"; }
-sent '.set_app_id("io.github.plomvar.Plomvar")' \
-    || fail "the Wayland window should carry the application id io.github.plomvar.Plomvar"
+sent ".set_app_id(\"$app_id\")" \
+    || fail "the Wayland window should carry the application id $app_id"
 sleep 1
 program_is_alive || fail "the program ended after showing its window: $(grep -v '^\[' "$log")"
 echo "native Wayland window shown and alive"

@@ -82,8 +82,9 @@ class DesktopIntegrationTest : public QObject {
     void applicationIdentity() {
         plomvar::SetUpApplication();
         QCOMPARE(QApplication::applicationName(), QString("Plomvar"));
-        QCOMPARE(QApplication::applicationVersion(), QString("1.00"));
-        QCOMPARE(QGuiApplication::desktopFileName(), QString("io.github.plomvar.Plomvar"));
+        // The version and the application id are set once, in the build.
+        QCOMPARE(QApplication::applicationVersion(), QString(PLOMVAR_EXPECTED_VERSION));
+        QCOMPARE(QGuiApplication::desktopFileName(), QString(PLOMVAR_EXPECTED_APP_ID));
         const QIcon icon = QApplication::windowIcon();
         QVERIFY2(!icon.isNull(), "the window icon is missing");
         QVERIFY(icon.availableSizes().contains(QSize(32, 32)));

@@ -3,7 +3,7 @@
 # Each check gets its own server, so they can run side by side.
 
 # Nothing of the caller's desktop may leak in.
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY QT_QPA_PLATFORM QT_SCALE_FACTOR
 
 started_pids=()
 scratch="$(mktemp -d)"

@@ -1,7 +1,8 @@
 // Both explosion texts fit inside the display, with white between their
 // first stroke and the border, and are not made smaller than they need to be.
 // Run at several scales (QT_SCALE_FACTOR, Xft.dpi): what fits depends on the
-// fonts and the scale, and the display measures its font when it starts.
+// fonts and the scale, and the display measures the texts when it first shows
+// one of them, and again whenever its font or size changes.
 
 #include <QApplication>
 #include <QPushButton>
@@ -24,8 +25,8 @@ class DisplayFitTest : public QObject {
 
   private slots:
     // The desktop's font as it comes, a large one from the start, and a large
-    // one chosen during the blast; sized in points or, as some desktops give
-    // it, in pixels.
+    // or a small one chosen during the blast; sized in points or, as some
+    // desktops give it, in pixels.
     void bothExplosionTextsFitInside_data() {
         QTest::addColumn<int>("pointSize");  // 0: the desktop's own
         QTest::addColumn<int>("pixelSize");  // 0: sized in points

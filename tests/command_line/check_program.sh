@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs the built program as a user would from a terminal without any display,
+# and checks that --help, --version and an unknown option answer at once with
+# the statuses and texts of a command-line program, while Qt's own options
+# still reach Qt.
+#   check_program.sh PROGRAM VERSION
+set -euo pipefail
+program="$1" version="$2"
+
+# No display of any kind: a window could not open even if it were tried.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Runs the program with the arguments; sets status, out and err. A program
+# that waits for a display instead of answering is stopped by the guard.
+run() {
+    status=0
+    # (bash's own notice of a program that aborted is left out.)
+    { timeout 20 "$program" "$@" >"$scratch/out" 2>"$scratch/err" || status=$?; } 2>/dev/null
+    out="$(cat "$scratch/out")" err="$(cat "$scratch/err")"
+}
+
+run --version
+[ "$status" -eq 0 ] || fail "--version should exit with 0, not $status (stderr: $err)"
+[ "$out" = "Plomvar $version" ] || fail "--version should print \"Plomvar $version\", not \"$out\""
+[ -z "$err" ] || fail "--version should print nothing on stderr, but printed: $err"
+
+run --help
+[ "$status" -eq 0 ] || fail "--help should exit with 0, not $status (stderr: $err)"
+[[ $out == "Usage: plomvar "* ]] || fail "--help should start with \"Usage: plomvar \", not: $out"
+for option in --help --version; do
+    [[ $out == *"$option"* ]] || fail "--help should list $option: $out"
+done
+[ -z "$err" ] || fail "--help should print nothing on stderr, but printed: $err"
+
+run --bogus
+[ "$status" -eq 2 ] || fail "an unknown option should exit with 2, not $status"
+[[ $err == *"unknown option '--bogus'"* ]] || fail "an unknown option should be named on stderr, not: $err"
+[ -z "$out" ] || fail "an unknown option should print nothing on stdout, but printed: $out"
+
+# A Qt option and its value are passed over on the way to --version...
+run -platform offscreen -style=fusion --version
+[ "$status" -eq 0 ] && [ "$out" = "Plomvar $version" ] \
+    || fail "Qt's options before --version should be accepted: status $status, stdout \"$out\", stderr: $err"
+# ...and reach Qt: it is Qt that refuses a platform that does not exist.
+run -platform no-such-platform
+[ "$status" -ne 0 ] && [[ $err == *'"no-such-platform"'* ]] \
+    || fail "-platform should reach Qt, which names the platform it cannot find: status $status, stderr: $err"
+
+[ $failures -eq 0 ] && echo "--version, --help, --bogus and Qt's -platform answered as expected"

@@ -1,0 +1,78 @@
+#include "qt/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plomvar {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct Case {
+    std::string name;
+    std::vector<std::string_view> arguments;
+    Action action;
+    std::string error;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class ParseCommandLineTest : public testing::TestWithParam<Case> {};
+
+TEST_P(ParseCommandLineTest, ActsAsTheArgumentsAsk) {
+    const Case& c = GetParam();
+    const CommandLine parsed = ParseCommandLine(c.arguments);
+    EXPECT_EQ(parsed.action, c.action);
+    EXPECT_EQ(parsed.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments,
+    ParseCommandLineTest,
+    testing::Values(
+        Case{"none", {}, Action::OpenWindow, ""},
+        Case{"help", {"--help"}, Action::ShowHelp, ""},
+        Case{"help_short", {"-h"}, Action::ShowHelp, ""},
+        Case{"version", {"--version"}, Action::ShowVersion, ""},
+        Case{"version_short", {"-v"}, Action::ShowVersion, ""},
+        // Qt's options and their values are Qt's, in every spelling Qt reads.
+        Case{"qt_platform", {"-platform", "xcb"}, Action::OpenWindow, ""},
+        Case{"qt_platform_two_dashes", {"--platform", "xcb"}, Action::OpenWindow, ""},
+        Case{"qt_style_attached", {"-style=fusion"}, Action::OpenWindow, ""},
+        Case{"qt_flags", {"-reverse", "-nograb", "-widgetcount"}, Action::OpenWindow, ""},
+        Case{"qt_value_then_version", {"-display", ":1", "--version"}, Action::ShowVersion, ""},
+        Case{"qt_value_that_looks_like_ours", {"-qwindowtitle", "-v"}, Action::OpenWindow, ""},
+        Case{"unknown_long", {"--bogus"}, Action::Refuse, "unknown option '--bogus'"},
+        Case{"unknown_short", {"-x"}, Action::Refuse, "unknown option '-x'"},
+        Case{"value_on_a_flag", {"-reverse=yes"}, Action::Refuse, "unknown option '-reverse=yes'"},
+        Case{"attached_value_qt_does_not_read",
+             {"-platform=xcb"},
+             Action::Refuse,
+             "unknown option '-platform=xcb'"},
+        Case{"prefix_of_qt_option", {"-plat", "xcb"}, Action::Refuse, "unknown option '-plat'"},
+        Case{"missing_value", {"-platform"}, Action::Refuse, "option '-platform' needs a value"},
+        Case{"stray_word", {"12"}, Action::Refuse, "unexpected argument '12'"},
+        Case{"lone_dash", {"-"}, Action::Refuse, "unexpected argument '-'"},
+        // The first argument that decides wins, as it would be read by hand.
+        Case{"unknown_before_help",
+             {"--bogus", "--help"},
+             Action::Refuse,
+             "unknown option '--bogus'"},
+        Case{"help_before_unknown", {"--help", "--bogus"}, Action::ShowHelp, ""}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(CommandLineTexts, NameTheProgramItsVersionAndTheArgument) {
+    EXPECT_EQ(VersionText(), std::string("Plomvar ") + PLOMVAR_EXPECTED_VERSION + "\n");
+    for (const char* option : {"--help", "--version", "-platform"}) {
+        EXPECT_NE(UsageText().find(option), std::string::npos)
+            << "the usage should list " << option;
+    }
+    EXPECT_EQ(RefusalText("unknown option '--bogus'"),
+              "plomvar: unknown option '--bogus'\nTry 'plomvar --help' for more information.\n");
+}
+
+}  // namespace
+}  // namespace plomvar
