@@ -31,6 +31,13 @@ std::optional<std::string> ChoosePlatform(const PlatformEnvironment& environment
     return "xcb;wayland";
 }
 
+void KeepAccessibilityOn() {
+    constexpr char kAlwaysOn[] = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON";
+    if (!qEnvironmentVariableIsSet(kAlwaysOn)) {
+        qputenv(kAlwaysOn, "1");
+    }
+}
+
 void SetUpApplication() {
     QApplication::setApplicationName(kCaption);
     QApplication::setApplicationVersion(PLOMVAR_VERSION);

@@ -21,6 +21,12 @@ PlatformEnvironment ReadPlatformEnvironment();
 // user chose is never overridden.
 std::optional<std::string> ChoosePlatform(const PlatformEnvironment& environment);
 
+// Keeps Qt's accessibility bridge listening from the start. Qt 6.4 asks the
+// accessibility bus once, at start, whether a screen reader runs, so a screen
+// reader started after the calculator would never hear it. Before the
+// QApplication; a choice the user made in the environment stands.
+void KeepAccessibilityOn();
+
 // The application's name, version, desktop file and window icon; needs the
 // QApplication.
 void SetUpApplication();

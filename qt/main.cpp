@@ -29,6 +29,7 @@ int main(int argc, char* argv[]) {
     if (const auto platform = plomvar::ChoosePlatform(plomvar::ReadPlatformEnvironment())) {
         qputenv("QT_QPA_PLATFORM", platform->c_str());
     }
+    plomvar::KeepAccessibilityOn();
     QApplication app(argc, argv);
     plomvar::SetUpApplication();
 

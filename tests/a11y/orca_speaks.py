@@ -151,6 +151,18 @@ def key_centre(pid, name):
     return None
 
 
+def wait_for_window(pid, seconds=WAIT_S):
+    """Whether the program's frame "Plomvar" comes onto the accessibility bus in time."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == pid and any(
+                    w is not None and w.name == "Plomvar" for w in app):
+                return True
+        time.sleep(0.1)
+    return False
+
+
 def focus_key(log, name):
     """Tabs from key to key until Orca says that the named one has the focus."""
     for _ in range(20):
@@ -222,19 +234,23 @@ def run(log, calculator):
     return done
 
 
-def main(program):
+def main(program, program_first):
     log = OrcaLog()
+    # A user may start the screen reader before the calculator or after it.
+    calculator = subprocess.Popen([program]) if program_first else None
+    if calculator is not None:
+        check(wait_for_window(calculator.pid), "the calculator's window is on the accessibility bus")
     orca = subprocess.Popen([sys.executable, "-c", ORCA_BESIDE_OTHERS, shutil.which("orca"),
                              "--debug-file=" + log.path],
                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
-    calculator = None
     actions = []
     try:
         started = log.wait_for(lambda s: s == "Screen reader on.", 0)
         check(started is not None, "Orca starts and says so")
         if started is not None:
-            calculator = subprocess.Popen([program])
+            if calculator is None:
+                calculator = subprocess.Popen([program])
             actions = run(log, calculator)
     finally:
         # Orca first, while the window it may still be asking about answers.
@@ -255,5 +271,5 @@ def main(program):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], program_first="--program-first" in sys.argv[2:])
     sys.exit(1 if failures else 0)

@@ -3,7 +3,7 @@
 # with a D-Bus session, the accessibility bus and a speech server, and a home
 # directory of its own for Orca's and the speech server's settings. Every
 # process it starts is stopped when it ends.
-#   orca_speaks.sh PROGRAM
+#   orca_speaks.sh PROGRAM [--program-first]
 set -euo pipefail
 program="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -36,4 +36,4 @@ started_pids+=($!)
 wait_for 10 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" \
     || fail "speech-dispatcher did not start: $(cat "$scratch/speech.log")"
 
-/usr/bin/python3 "$here/orca_speaks.py" "$program"
+/usr/bin/python3 "$here/orca_speaks.py" "$program" "${@:2}"
