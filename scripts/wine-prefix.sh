@@ -5,7 +5,7 @@
 # about 20 seconds and 700 MB. Run nothing else in DIR meanwhile.
 #   scripts/wine-prefix.sh DIR
 set -euo pipefail
-dir=$1
+dir=$(realpath -m "$1")
 
 export WINEPREFIX="$dir" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # No display: Wine opens no window while it makes the prefix.

@@ -118,6 +118,17 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
+std::wstring KeptTextOf(HWND window) {
+    for (std::size_t size = 256;; size *= 2) {
+        std::wstring text(size, L'\0');
+        const int copied = InternalGetWindowText(window, text.data(), static_cast<int>(size));
+        if (static_cast<std::size_t>(copied) + 1 < size) {
+            text.resize(static_cast<std::size_t>(copied));
+            return text;
+        }
+    }
+}
+
 Calculator::Calculator() {
     const std::wstring path = ProgramPath();
     std::wstring commandLine = L"\"" + path + L"\"";

@@ -58,6 +58,9 @@ RECT WindowRectOf(HWND window);
 RECT ClientRectOnScreen(HWND window);
 std::wstring ClassOf(HWND window);
 std::wstring TextOf(HWND window);  // WM_GETTEXT, as any other program reads it
+// The window's text as the system keeps it, read without a message to the
+// window's thread: quick enough to watch the blast's 50-ms beats.
+std::wstring KeptTextOf(HWND window);
 
 // plomvar.exe, started afresh for each fixture and ended with it.
 class Calculator {
@@ -74,6 +77,7 @@ class Calculator {
     HWND Control(int id) const;
 
     std::wstring DisplayText() const { return TextOf(Display()); }
+    std::wstring KeptDisplayText() const { return KeptTextOf(Display()); }
     bool WaitForDisplay(std::wstring_view text, milliseconds timeout = kPatience) const;
 
     // Clicks the key with this caption (BM_CLICK); returns when its handler has run.

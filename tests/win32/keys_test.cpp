@@ -65,8 +65,10 @@ class Keyboard : public testing::Test {
 // nothing changes.
 TEST_F(Keyboard, RefusedKeyChangesNothing) {
     const std::wstring tooLong(310, L'9');
-    calculator.Type(tooLong);
-    ASSERT_TRUE(calculator.WaitForDisplay(tooLong)) << "310 nines typed";
+    for (std::size_t i = 0; i < tooLong.size(); ++i) {
+        calculator.Click(L"9");
+    }
+    ASSERT_EQ(calculator.DisplayText(), tooLong) << "310 nines";
     calculator.Click(L"+");
     calculator.Click(L"=");
     EXPECT_EQ(calculator.DisplayText(), tooLong) << "\"+\" and \"=\" on a number beyond a double";

@@ -9,7 +9,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if [ -z "${DISPLAY:-}" ]; then
     exec "$here/../../scripts/with-display.sh" "$0" "$@"
 fi
-prefix=$1 dpi=$2 program=$3 plomvar=$4
+prefix=$(realpath -m "$1") dpi=$2 program=$3 plomvar=$4
 shift 4
 
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
