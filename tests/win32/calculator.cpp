@@ -176,8 +176,15 @@ HWND Calculator::Key(std::wstring_view caption) const {
     return FindWindowExW(window_, nullptr, L"Button", text.c_str());
 }
 
-bool Calculator::WaitForDisplay(std::wstring_view text, milliseconds timeout) const {
-    return WaitUntil([&] { return DisplayText() == text; }, timeout);
+std::wstring Calculator::WaitForDisplay(std::wstring_view text, milliseconds timeout) const {
+    std::wstring shown;
+    WaitUntil(
+        [&] {
+            shown = DisplayText();
+            return shown == text;
+        },
+        timeout);
+    return shown;
 }
 
 void Calculator::Click(std::wstring_view caption) const {

@@ -78,7 +78,10 @@ class Calculator {
 
     std::wstring DisplayText() const { return TextOf(Display()); }
     std::wstring KeptDisplayText() const { return KeptTextOf(Display()); }
-    bool WaitForDisplay(std::wstring_view text, milliseconds timeout = kPatience) const;
+    // Waits until the display reads `text`; returns what it reads at the end,
+    // for a check to compare with `text`.
+    std::wstring WaitForDisplay(std::wstring_view text,
+                                milliseconds timeout = milliseconds(5000)) const;
 
     // Clicks the key with this caption (BM_CLICK); returns when its handler has run.
     void Click(std::wstring_view caption) const;

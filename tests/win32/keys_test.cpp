@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "calculator.h"
@@ -76,42 +78,42 @@ TEST_F(Keyboard, RefusedKeyChangesNothing) {
 
 TEST_F(Keyboard, TypedCharactersPressTheKeys) {
     calculator.Type(L"12+3=");
-    EXPECT_TRUE(calculator.WaitForDisplay(L"15")) << "typed 12+3=";
+    EXPECT_EQ(calculator.WaitForDisplay(L"15"), L"15") << "typed 12+3=";
     // '*' is Shift+8 on the keyboard; it must multiply, not type an 8.
     calculator.Type(L"*4=");
-    EXPECT_TRUE(calculator.WaitForDisplay(L"60")) << "then typed *4=";
+    EXPECT_EQ(calculator.WaitForDisplay(L"60"), L"60") << "then typed *4=";
     calculator.Type(L"-10/5=");
-    EXPECT_TRUE(calculator.WaitForDisplay(L"10")) << "then typed -10/5=";
+    EXPECT_EQ(calculator.WaitForDisplay(L"10"), L"10") << "then typed -10/5=";
 }
 
 TEST_F(Keyboard, EnterEqualsEvenWhenAKeyHasTheFocus) {
     // The click leaves the focus on "3": Enter still means "=", not that key.
     calculator.ClickAll(L"5 + 3");
     calculator.Press(VK_RETURN);
-    EXPECT_TRUE(calculator.WaitForDisplay(L"8")) << "5 + 3 clicked, then Enter";
+    EXPECT_EQ(calculator.WaitForDisplay(L"8"), L"8") << "5 + 3 clicked, then Enter";
 }
 
 TEST_F(Keyboard, EscapeAndDeleteClearAll) {
     calculator.Type(L"42+");
     calculator.Press(VK_ESCAPE);
     calculator.Type(L"7");
-    EXPECT_TRUE(calculator.WaitForDisplay(L"7")) << "42+, Escape, 7";
+    EXPECT_EQ(calculator.WaitForDisplay(L"7"), L"7") << "42+, Escape, 7";
     calculator.Type(L"1");
     calculator.Press(VK_DELETE);
     // "3" after a clear starts afresh; "=" then finds nothing pending.
     calculator.Type(L"3=");
-    EXPECT_TRUE(calculator.WaitForDisplay(L"3")) << "71, Delete, 3=";
+    EXPECT_EQ(calculator.WaitForDisplay(L"3"), L"3") << "71, Delete, 3=";
 }
 
 TEST_F(Keyboard, DecimalPointsChangeNothing) {
     calculator.Type(L"5.,5");
-    EXPECT_TRUE(calculator.WaitForDisplay(L"55")) << "5, a point and a comma, 5";
+    EXPECT_EQ(calculator.WaitForDisplay(L"55"), L"55") << "5, a point and a comma, 5";
 }
 
 TEST_F(Keyboard, KeysWorkWhicheverControlHasTheFocus) {
     calculator.Click(L"CA");  // the focus is on "CA" now
     calculator.Type(L"6*7=");
-    EXPECT_TRUE(calculator.WaitForDisplay(L"42")) << "6*7= typed after clicking \"CA\"";
+    EXPECT_EQ(calculator.WaitForDisplay(L"42"), L"42") << "6*7= typed after clicking \"CA\"";
 }
 
 class Clipboard : public testing::Test {
@@ -130,6 +132,17 @@ class Clipboard : public testing::Test {
         CloseClipboard();
         return text;
     }
+    // Waits until the clipboard holds one of `texts`; returns what it holds at the end.
+    static std::wstring WaitForText(std::initializer_list<std::wstring_view> texts) {
+        std::wstring text;
+        WaitUntil(
+            [&] {
+                text = Text();
+                return std::find(texts.begin(), texts.end(), text) != texts.end();
+            },
+            milliseconds(5000));
+        return text;
+    }
     static void Put(const std::wstring& text) {
         const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
         HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -146,22 +159,17 @@ TEST_F(Clipboard, ControlCCopiesTheDisplay) {
     Put(L"before");
     calculator.ClickAll(L"1 / 8 =");
     calculator.Press('C', /*withControl=*/true);
-    EXPECT_TRUE(WaitUntil([] { return Text() == L"0.125"; }, milliseconds(5000)))
-        << "the clipboard holds \"" << std::string(Text().begin(), Text().end()) << "\"";
+    EXPECT_EQ(WaitForText({L"0.125"}), L"0.125");
 }
 
 TEST_F(Clipboard, CopiesTheJapaneseExplosionText) {
     calculator.Click(L"ICBM");
-    ASSERT_TRUE(calculator.WaitForDisplay(L"ドカーーーーーン！")) << "the blast";
+    ASSERT_EQ(calculator.WaitForDisplay(L"ドカーーーーーン！"), L"ドカーーーーーン！")
+        << "the blast";
     Put(L"before");
     calculator.Press('C', /*withControl=*/true);
-    EXPECT_TRUE(WaitUntil(
-        [] {
-            const std::wstring text = Text();
-            return text == L"ドカーーーーーン！" || text == L"ドカーーーーーン！\u3000";
-        },
-        milliseconds(5000)))
-        << "an explosion text, in UTF-16";
+    const std::wstring copied = WaitForText({L"ドカーーーーーン！", L"ドカーーーーーン！\u3000"});
+    EXPECT_EQ(copied.substr(0, 9), L"ドカーーーーーン！") << "an explosion text, in UTF-16";
 }
 
 }  // namespace

@@ -298,14 +298,14 @@ TEST_F(Launch, ExplosionTextsFitInsideTheDisplay) {
             if (!EqualRect(&after, &frame)) {
                 return false;  // the window moved meanwhile: take another
             }
-            const Ink ink = InkOf(shot);
-            EXPECT_TRUE(ink.any) << "nothing drawn on the display during a beat";
-            EXPECT_GT(ink.leftGap, 0) << "an explosion text touches the display's left edge";
-            inks.push_back(ink);
-            return inks.size() >= 6 && bothSeen();
+            inks.push_back(InkOf(shot));
+            const bool fits = inks.back().any && inks.back().leftGap > 0;
+            return !fits || (inks.size() >= 6 && bothSeen());
         },
         milliseconds(10000));
     ASSERT_TRUE(enough) << "the two explosion texts were not both seen on the screen in 10 s";
+    EXPECT_TRUE(inks.back().any) << "nothing drawn on the display during a beat";
+    EXPECT_GT(inks.back().leftGap, 0) << "an explosion text touches the display's left edge";
 }
 
 }  // namespace
