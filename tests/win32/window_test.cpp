@@ -155,6 +155,30 @@ TEST_F(Window, ShowsTheOwnColourAroundAWhiteDisplayWithZeroAtItsRightEnd) {
     EXPECT_LT(ink.rightGap, shot.Width() / 8) << "\"0\" stands at the right end";
 }
 
+// What the screen shows of the window is all of it: its client area's four
+// corners are painted, not cut off by a window on the screen that is smaller
+// than the one the program laid out.
+TEST_F(Window, WholeClientAreaShowsOnTheScreen) {
+    const RECT client = ClientRectOnScreen(calculator.Window());
+    const POINT corners[] = {{client.left + 1, client.top + 1},
+                             {client.right - 2, client.top + 1},
+                             {client.left + 1, client.bottom - 2},
+                             {client.right - 2, client.bottom - 2}};
+    for (const POINT& corner : corners) {
+        COLORREF shown = CLR_INVALID;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                shown = ScreenShot({corner.x, corner.y, corner.x + 1, corner.y + 1}).At(0, 0);
+                return shown == kOwnColour;
+            },
+            milliseconds(3000)))
+            << "the client area's corner at " << corner.x - client.left << ", "
+            << corner.y - client.top << " of " << client.right - client.left << " x "
+            << client.bottom - client.top << " px shows 0x" << std::hex << shown
+            << " (a COLORREF), not the window's own colour";
+    }
+}
+
 TEST_F(Window, HoveringOverTheIcbmKeyShowsItsTooltip) {
     calculator.Activate();
     const RECT key = WindowRectOf(calculator.Key(L"ICBM"));
