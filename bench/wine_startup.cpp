@@ -34,25 +34,36 @@ struct Launch {
     double residentMiB;
 };
 
-Launch LaunchOnce(XWatch& watch, const char* program) {
-    char wine[] = "wine";
-    char* argv[] = {wine, const_cast<char*>(program), nullptr};
-    pid_t pid = 0;
-    const auto start = Clock::now();
-    if (posix_spawnp(&pid, "wine", nullptr, nullptr, argv, environ) != 0) {
-        std::fprintf(stderr, "cannot start wine %s\n", program);
-        std::exit(1);
-    }
-    if (!watch.WaitForMap(pid)) {
-        std::fprintf(stderr, "lost the X connection waiting for %s\n", program);
-        std::exit(1);
-    }
+Launch Measure(pid_t pid, Clock::time_point start) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const long kib = ResidentKiB(pid);
     kill(pid, SIGKILL);  // no WM_CLOSE: Wine would wait for a window manager
     waitpid(pid, nullptr, 0);
     return {ms, static_cast<double>(kib) / 1024};
+}
+
+Launch LaunchOnce(XWatch& watch, const char* program) {
+    char wine[] = "wine";
+    char* argv[] = {wine, const_cast<char*>(program), nullptr};
+    for (int attempt = 1;; ++attempt) {
+        pid_t pid = 0;
+        const auto start = Clock::now();
+        if (posix_spawnp(&pid, "wine", nullptr, nullptr, argv, environ) != 0) {
+            std::fprintf(stderr, "cannot start wine %s\n", program);
+            std::exit(1);
+        }
+        const auto running = [pid] { return waitpid(pid, nullptr, WNOHANG) == 0; };
+        if (watch.WaitForMap(pid, running)) {
+            return Measure(pid, start);
+        }
+        // Wine may end a first start in a session without a window (while
+        // it brings the prefix up to date, say): try again, a few times.
+        std::fprintf(stderr, "wine %s ended without a window (try %d)\n", program, attempt);
+        if (attempt == 3) {
+            std::exit(1);
+        }
+    }
 }
 
 double KiB(const char* file) {

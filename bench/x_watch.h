@@ -11,9 +11,11 @@
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 namespace plomvar::bench {
 
@@ -38,7 +40,22 @@ class XWatch {
 
     // Blocks until a top-level window of process `pid` is mapped.
     bool WaitForMap(pid_t pid) {
-        while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
+        return WaitForMap(pid, [] { return true; });
+    }
+
+    // The same, giving up (false) as soon as `running()` says the process
+    // has ended without a window.
+    template <typename StillRunning>
+    bool WaitForMap(pid_t pid, StillRunning running) {
+        while (true) {
+            xcb_generic_event_t* event = xcb_poll_for_event(connection_);
+            if (event == nullptr) {
+                if (xcb_connection_has_error(connection_) != 0 || !running()) {
+                    return false;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
             bool found = false;
             if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
@@ -49,7 +66,6 @@ class XWatch {
                 return true;
             }
         }
-        return false;  // the connection broke
     }
 
   private:
