@@ -11,9 +11,9 @@
 namespace plomvar {
 namespace {
 
-// Far more characters than the display is wide (about 10 ideographic spaces
-// or 20 digits), so the visible right end is always whole.
-constexpr std::size_t kVisibleTail = 128;
+// Setting this many characters as a window's text costs about as much as
+// setting 10 (measured under Wine: 4,096 as 10, 100,000 three times that).
+constexpr std::size_t kSystemCopy = 4096;
 
 HFONT ScaledFont(LOGFONTW font, double scale) {
     const double height = std::lround(font.lfHeight * scale);
@@ -86,7 +86,7 @@ void Display::SetWholeText(std::u32string_view now) {
     // the flight's trail): every text that replaces it is short. A text that
     // ends as the shown one did, with more after it, is only appended to, and
     // the window text is extended instead of converted whole.
-    const std::size_t kept = std::min(length_, kVisibleTail);
+    const std::size_t kept = std::min(length_, kDisplayVisibleTail);
     const bool appended =
         now.size() > length_ && whole_.size() >= kept &&
         whole_.compare(
@@ -96,12 +96,33 @@ void Display::SetWholeText(std::u32string_view now) {
     } else {
         whole_ = WideFromUtf32(now);
     }
-    SendMessageW(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(whole_.c_str()));
+    // The system's own copy of a window's text costs as much to set as it is
+    // long (under Wine a round trip to its server with the whole text), so
+    // it holds at most the last kSystemCopy characters: all of any display
+    // but that of a flight that cannot end. WM_GETTEXT, the message that
+    // reads a control's text also from another process, is answered from
+    // the whole text below.
+    std::size_t from = whole_.size() > kSystemCopy ? whole_.size() - kSystemCopy : 0;
+    if (from > 0 && IS_LOW_SURROGATE(whole_[from])) {
+        ++from;  // not half a character
+    }
+    DefWindowProcW(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(whole_.c_str() + from));
+}
+
+LRESULT Display::CopyText(WPARAM room, LPARAM buffer) const {
+    auto* out = reinterpret_cast<wchar_t*>(buffer);
+    if (room == 0 || out == nullptr) {
+        return 0;
+    }
+    const std::size_t count = std::min<std::size_t>(room - 1, whole_.size());
+    whole_.copy(out, count);
+    out[count] = L'\0';
+    return static_cast<LRESULT>(count);
 }
 
 void Display::Refresh() {
     const std::u32string_view now = source_.view();
-    std::wstring tail = WideFromUtf32(source_.tail(kVisibleTail));
+    std::wstring tail = WideFromUtf32(source_.tail(kDisplayVisibleTail));
     if (now.size() == length_ && tail == tail_) {
         return;  // a key that changed nothing
     }
@@ -201,9 +222,11 @@ Display::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, D
     auto* display = reinterpret_cast<Display*>(self);
     switch (message) {
         case WM_SETTEXT:
-            // Stored as any window's text; the STATIC's own handler would draw
-            // the whole text at once.
-            return DefWindowProcW(hwnd, message, wParam, lParam);
+            return TRUE;  // the text is the display's, set by Refresh alone
+        case WM_GETTEXT:
+            return display->CopyText(wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(display->whole_.size());
         case WM_ERASEBKGND:
             return 1;  // painted whole below
         case WM_PAINT:

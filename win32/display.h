@@ -15,9 +15,10 @@ namespace plomvar {
 // The calculator's display `Label1`: a STATIC control whose window text is
 // always the whole display text, so that WM_GETTEXT and assistive technology
 // read all of it. The text may grow without bound during a flight that cannot
-// end, and measuring or drawing a text costs as much as it is long, so the
-// control paints itself and only ever draws a short tail, always wider than
-// the box: white paper, black ink, right-aligned, a single black border.
+// end, and measuring, drawing or copying a text costs as much as it is long,
+// so the control answers for its text itself and only ever draws a short
+// tail, always wider than the box: white paper, black ink, right-aligned, a
+// single black border.
 class Display {
   public:
     // `widest` are the texts that must fit whole; the font is made smaller
@@ -45,6 +46,7 @@ class Display {
     void Paint();
     void PaintBorder() const;
     void SetWholeText(std::u32string_view now);
+    LRESULT CopyText(WPARAM room, LPARAM buffer) const;  // as WM_GETTEXT
     void FitFont();
     void SetShownFont(HFONT font);
 

@@ -1,13 +1,14 @@
 #include "win32/form1.h"
 
 #include <commctrl.h>
+#include <mmsystem.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "form/design.h"
 #include "launch/launch.h"
+#include "win32/clipboard.h"
 #include "win32/dpi.h"
 #include "win32/keyboard.h"
 #include "win32/wide_text.h"
@@ -30,11 +31,12 @@ constexpr int ControlId(const char* name) {
     return id;
 }
 
-// How long a key typed on the keyboard shows its button pressed, and the
-// timers that end that (one per key, apart from the handlers' timers, which
-// are known by their intervals).
-constexpr UINT kPressShownMs = 100;
+// The timers that end a typed key's pressed look (one per key, apart from
+// the handlers' timers, which are known by their intervals).
 constexpr UINT_PTR kPressShownTimer = 1000;
+constexpr UINT kFinestClockMs = 1;
+// How far a themed button's rounded corner shows what lies behind it.
+constexpr int kButtonCornerPixelsAt96 = 3;
 static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
     return t.intervalMs > 0 && static_cast<UINT_PTR>(t.intervalMs) < kPressShownTimer;
 }));
@@ -112,9 +114,6 @@ Form1::Form1(HINSTANCE instance) {
 }
 
 Form1::~Form1() {
-    if (IsWindow(hwnd_) != FALSE) {
-        DestroyWindow(hwnd_);
-    }
     display_.reset();
     names_.reset();
     if (font_ != nullptr) {
@@ -225,7 +224,7 @@ void Form1::Click(std::size_t key) { AfterKey(kKeyControls[key].click(state_)); 
 // A key typed on the keyboard shows its button pressed for a moment.
 void Form1::ShowPressed(std::size_t key) {
     SendMessageW(keys_[key], BM_SETSTATE, TRUE, 0);
-    SetTimer(hwnd_, kPressShownTimer + key, kPressShownMs, nullptr);
+    SetTimer(hwnd_, kPressShownTimer + key, static_cast<UINT>(kPressShownMs), nullptr);
 }
 
 void Form1::AfterKey(KeyResult result) {
@@ -251,10 +250,10 @@ void Form1::Tick(UINT_PTR timer) {
     ShowState();
 }
 
-void Form1::ShowState() {
-    // Timers first: the next beat is timed from here. Rows of one interval
-    // share a system timer that runs while any of them is enabled, so the
-    // blast's two timers, handing over at every beat, keep one steady rhythm.
+// Rows of one interval share a system timer that runs while any of them is
+// enabled, so the blast's two timers, handing over at every beat, keep one
+// steady rhythm.
+void Form1::ShowTimers() {
     for (std::size_t i = 0; i < kTimers; ++i) {
         if (IntervalLead(i) != i) {
             continue;
@@ -271,8 +270,29 @@ void Form1::ShowState() {
         }
         running_[i] = wanted;
     }
+    // Windows ticks timers on its system clock, every 15.6 ms unless a
+    // program asks for a finer one, which would stretch a 40 ms interval to
+    // 46.9 ms. While a timer runs, the clock is made as fine as it goes.
+    const bool timing = std::ranges::find(running_, true) != running_.end();
+    if (timing && !fineClock_) {
+        fineClock_ = timeBeginPeriod(kFinestClockMs) == TIMERR_NOERROR;
+    } else if (!timing && fineClock_) {
+        timeEndPeriod(kFinestClockMs);
+        fineClock_ = false;
+    }
+}
+
+void Form1::ShowState() {
+    // Timers first: the next beat is timed from here.
+    ShowTimers();
+    // Painted now, within the tick, the text before the colour, as the
+    // handlers change them: the screen may show the window between the two
+    // (Wine copies it to the screen while it is being painted) but never a
+    // beat's colour with the last beat's text.
     display_->Refresh();
+    UpdateWindow(display_->handle());
     ShowColour();
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void Form1::ShowColour() {
@@ -285,8 +305,26 @@ void Form1::ShowColour() {
     // A colour is 0x00BBGGRR, as a COLORREF.
     background_ = CreateSolidBrush(state_.BackColor);
     shownColour_ = state_.BackColor;
-    // The buttons too: themed ones draw their corners in the form's colour.
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    // Themed buttons show the form's colour at their rounded corners. Only
+    // the corners are painted again: a whole themed button costs far more to
+    // draw (all 17 took longer than a beat under Wine on a busy machine).
+    const int corner = MulDiv(kButtonCornerPixelsAt96, static_cast<int>(dpi_), 96);
+    for (const HWND key : keys_) {
+        RECT whole{};
+        GetClientRect(key, &whole);
+        const HRGN corners = CreateRectRgn(0, 0, 0, 0);
+        for (const POINT at : {POINT{whole.left, whole.top},
+                               POINT{whole.right - corner, whole.top},
+                               POINT{whole.left, whole.bottom - corner},
+                               POINT{whole.right - corner, whole.bottom - corner}}) {
+            const HRGN square = CreateRectRgn(at.x, at.y, at.x + corner, at.y + corner);
+            CombineRgn(corners, corners, square, RGN_OR);
+            DeleteObject(square);
+        }
+        RedrawWindow(key, nullptr, corners, RDW_INVALIDATE | RDW_ERASE);
+        DeleteObject(corners);
+    }
 }
 
 void Form1::PaintBackground(HDC dc) const {
@@ -320,25 +358,7 @@ void Form1::Move(float left, float top) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Form1::CopyDisplay() const {
-    const std::wstring text = WideFromUtf32(state_.Display.view());
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory == nullptr) {
-        return;
-    }
-    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-    GlobalUnlock(memory);
-    if (OpenClipboard(hwnd_) == FALSE) {
-        GlobalFree(memory);
-        return;
-    }
-    EmptyClipboard();
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-        GlobalFree(memory);  // the clipboard owns it only once it took it
-    }
-    CloseClipboard();
-}
+void Form1::CopyDisplay() const { CopyToClipboard(hwnd_, WideFromUtf32(state_.Display.view())); }
 
 // Keys typed while the window or any of its keys has the focus. True when handled.
 bool Form1::HandleKeyboard(HWND from, UINT message, WPARAM wParam) {
@@ -444,6 +464,16 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                          SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
+        case WM_CLOSE:
+            // The program ends with its window: the message loop stops, and
+            // the system takes the window away as the process ends, at once.
+            // (Destroying it first makes Wine wait for a window manager that
+            // may not be there, two seconds with the blast still shaking.)
+            for (const TimerHandler& row : kTimerHandlers) {
+                KillTimer(hwnd_, static_cast<UINT_PTR>(row.intervalMs));
+            }
+            PostQuitMessage(0);
+            return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;

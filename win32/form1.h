@@ -49,6 +49,7 @@ class Form1 : private WindowFrame {
     void ShowPressed(std::size_t key);
     void Tick(UINT_PTR timer);
     void AfterKey(KeyResult result);
+    void ShowTimers();
     void ShowState();
     void ShowColour();
     void CopyDisplay() const;
@@ -66,6 +67,7 @@ class Form1 : private WindowFrame {
     HBRUSH background_ = nullptr;
     Colour shownColour_ = FormColour;
     std::array<bool, kTimers> running_{};  // by the first row of each interval
+    bool fineClock_ = false;               // the system's clock made fine for the timers
 };
 
 }  // namespace plomvar
