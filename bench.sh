@@ -17,6 +17,10 @@ BENCHMARKS=(bench/engine_bench)
 # X server, a private Xvfb one unless PLOMVAR_TEST_DISPLAY=desktop):
 WINDOW_BENCHMARKS=(bench/qt/window_flight_cpu bench/qt/window_key_cost
                    bench/qt/window_launch_timing bench/qt/window_startup)
+# Programs that run the Windows program (built with MinGW-w64 in
+# build-bench-win, Release) under Wine, on an X server as above, in a Wine
+# prefix kept in build-bench-win:
+WINE_BENCHMARKS=(bench/wine_startup)
 
 scripts/install-deps.sh test
 window=OFF
@@ -24,10 +28,21 @@ window=OFF
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLOMVAR_BENCH=ON \
     -DPLOMVAR_TESTS=OFF -DPLOMVAR_WINDOW="$window" >/dev/null
 targets=()
-for program in "${BENCHMARKS[@]}" "${WINDOW_BENCHMARKS[@]}"; do
+for program in "${BENCHMARKS[@]}" "${WINDOW_BENCHMARKS[@]}" "${WINE_BENCHMARKS[@]}"; do
     targets+=("$(basename "$program")")
 done
 nice -n 19 cmake --build build-bench --target "${targets[@]}"
+
+if [ ${#WINE_BENCHMARKS[@]} -gt 0 ]; then
+    toolchain=()
+    [ -f build-bench-win/CMakeCache.txt ] || toolchain=(--toolchain cmake/mingw-w64-x86_64.cmake)
+    cmake -S . -B build-bench-win -G Ninja "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release \
+        -DPLOMVAR_TESTS=OFF >/dev/null
+    nice -n 19 cmake --build build-bench-win --target plomvar minimal_window_win32
+    [ -e build-bench-win/wine-prefix/.made ] || scripts/wine-prefix.sh build-bench-win/wine-prefix
+fi
+windows_programs=(build-bench-win/win32/plomvar.exe
+                  build-bench-win/bench/win32/minimal_window_win32.exe)
 
 export BENCHMARK_REPETITIONS="${BENCHMARK_REPETITIONS:-3}"
 export BENCHMARK_DISPLAY_AGGREGATES_ONLY="${BENCHMARK_DISPLAY_AGGREGATES_ONLY:-true}"
@@ -40,6 +55,14 @@ run_all() {
     for program in "${WINDOW_BENCHMARKS[@]}"; do
         printf '\n== %s\n\n' "$program"
         scripts/with-display.sh "build-bench/$program"
+    done
+    for program in "${WINE_BENCHMARKS[@]}"; do
+        printf '\n== %s\n\n' "$program"
+        # One Wine session for all the launches, started before them.
+        WINEPREFIX="$PWD/build-bench-win/wine-prefix" WINEDEBUG=-all \
+            WINEDLLOVERRIDES="mscoree,mshtml=" scripts/with-display.sh bash -c \
+            'wineserver --persistent; trap "wineserver --kill" EXIT; "$@"' wine-bench \
+            "build-bench/$program" "${windows_programs[@]}"
     done
 }
 

@@ -1,0 +1,119 @@
+// The Windows program under Wine against a minimal Win32 window with one
+// label and 17 buttons: each program file's size, the time from starting
+// `wine PROGRAM.exe` until its window is mapped on the X server, and the wine
+// process's resident memory (VmRSS, its working set as Linux counts it) a
+// second later. The two programs take turns, in a Wine session that is
+// already running, so neither pays for starting it.
+//   wine_startup PLOMVAR.exe MINIMAL.exe   (WINEPREFIX names the prefix)
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "bench/figures.h"
+#include "bench/x_watch.h"
+
+extern char** environ;
+
+using namespace plomvar::bench;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kLaunches = 10;  // each, after one that warms the caches
+
+struct Launch {
+    double ms;
+    double residentMiB;
+};
+
+Launch Measure(pid_t pid, Clock::time_point start) {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long kib = ResidentKiB(pid);
+    kill(pid, SIGKILL);  // no WM_CLOSE: Wine would wait for a window manager
+    waitpid(pid, nullptr, 0);
+    return {ms, static_cast<double>(kib) / 1024};
+}
+
+Launch LaunchOnce(XWatch& watch, const char* program) {
+    char wine[] = "wine";
+    char* argv[] = {wine, const_cast<char*>(program), nullptr};
+    for (int attempt = 1;; ++attempt) {
+        pid_t pid = 0;
+        const auto start = Clock::now();
+        if (posix_spawnp(&pid, "wine", nullptr, nullptr, argv, environ) != 0) {
+            std::fprintf(stderr, "cannot start wine %s\n", program);
+            std::exit(1);
+        }
+        const auto running = [pid] { return waitpid(pid, nullptr, WNOHANG) == 0; };
+        if (watch.WaitForMap(pid, running)) {
+            return Measure(pid, start);
+        }
+        // Wine may end a first start in a session without a window (while
+        // it brings the prefix up to date, say): try again, a few times.
+        std::fprintf(stderr, "wine %s ended without a window (try %d)\n", program, attempt);
+        if (attempt == 3) {
+            std::exit(1);
+        }
+    }
+}
+
+double KiB(const char* file) {
+    struct stat status {};
+    return stat(file, &status) == 0 ? static_cast<double>(status.st_size) / 1024 : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s PLOMVAR.exe MINIMAL.exe\n", argv[0]);
+        return 2;
+    }
+    XWatch watch;
+    const char* const programs[] = {argv[1], argv[2]};
+    for (const char* program : programs) {
+        LaunchOnce(watch, program);  // warms the page cache and Wine's own
+    }
+    std::vector<double> ms[2], mib[2];
+    for (int round = 0; round < kLaunches; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            const int which = (round + k) % 2;  // who goes first alternates
+            const Launch launch = LaunchOnce(watch, programs[which]);
+            ms[which].push_back(launch.ms);
+            mib[which].push_back(launch.residentMiB);
+        }
+    }
+    std::printf(
+        "Under Wine: file size; start-up, `wine` started to MapNotify, and VmRSS 1 s later,\n"
+        "median of %d launches each:\n",
+        kLaunches);
+    std::printf("  %-16s %10s %10s %10s %12s\n",
+                "program",
+                "size (KiB)",
+                "time (ms)",
+                "worst",
+                "VmRSS (MiB)");
+    const char* const names[] = {"plomvar.exe", "minimal window"};
+    for (int i = 0; i < 2; ++i) {
+        std::printf("  %-16s %10.0f %10.1f %10.1f %12.1f\n",
+                    names[i],
+                    KiB(programs[i]),
+                    Median(ms[i]),
+                    Worst(ms[i]),
+                    Median(mib[i]));
+    }
+    std::printf("  time ratio: %.2fx; extra memory: %+.1f MiB; size ratio: %.1fx\n",
+                Median(ms[0]) / Median(ms[1]),
+                Median(mib[0]) - Median(mib[1]),
+                KiB(programs[0]) / KiB(programs[1]));
+    return 0;
+}

@@ -1,0 +1,336 @@
+#include "calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace plomvar::wintest {
+
+namespace {
+
+constexpr int kDisplayId = 100;
+constexpr UINT kSendTimeoutMs = 5000;
+
+struct Search {
+    DWORD processId;
+    HWND found;
+};
+
+// A shown top-level window of class "PlomvarForm1" and caption "Plomvar" of this process.
+BOOL CALLBACK FindForm(HWND window, LPARAM searchAddress) {
+    auto* search = reinterpret_cast<Search*>(searchAddress);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window) &&
+        ClassOf(window) == L"PlomvarForm1" && TextOf(window) == L"Plomvar") {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutW(
+            window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result) == 0) {
+        throw std::runtime_error("the window did not answer a message within 5 s");
+    }
+    return static_cast<LRESULT>(result);
+}
+
+INPUT KeyInput(WORD virtualKey, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    const bool extended = virtualKey == VK_DELETE || virtualKey == VK_INSERT ||
+                          virtualKey == VK_HOME || virtualKey == VK_END;
+    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    return input;
+}
+
+void SendAll(std::vector<INPUT> inputs) {
+    const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (sent != inputs.size()) {
+        throw std::runtime_error("SendInput did not take every key");
+    }
+}
+
+}  // namespace
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+const DpiFacts& Expected() {
+    static constexpr DpiFacts kKnown[] = {{96, {137, 153}, 7}, {144, {206, 230}, 10}};
+    const wchar_t* asked = _wgetenv(L"EXPECTED_DPI");
+    const int dpi = asked != nullptr ? _wtoi(asked) : 96;
+    for (const DpiFacts& facts : kKnown) {
+        if (facts.dpi == dpi) {
+            return facts;
+        }
+    }
+    throw std::runtime_error("EXPECTED_DPI is none of the dpis these tests know");
+}
+
+std::wstring ProgramPath() {
+    const wchar_t* path = _wgetenv(L"PLOMVAR_EXE");
+    if (path == nullptr || *path == 0) {
+        throw std::runtime_error("PLOMVAR_EXE does not name the program to test");
+    }
+    return path;
+}
+
+RECT WindowRectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT ClientRectOnScreen(HWND window) {
+    RECT rect{};
+    GetClientRect(window, &rect);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::wstring TextOf(HWND window) {
+    const auto length = static_cast<std::size_t>(Send(window, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    const auto copied = static_cast<std::size_t>(
+        Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    text.resize(copied);
+    return text;
+}
+
+std::wstring KeptTextOf(HWND window) {
+    for (std::size_t size = 256;; size *= 2) {
+        std::wstring text(size, L'\0');
+        const int copied = InternalGetWindowText(window, text.data(), static_cast<int>(size));
+        if (static_cast<std::size_t>(copied) + 1 < size) {
+            text.resize(static_cast<std::size_t>(copied));
+            return text;
+        }
+    }
+}
+
+Calculator::Calculator() {
+    const std::wstring path = ProgramPath();
+    std::wstring commandLine = L"\"" + path + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(path.c_str(),
+                        commandLine.data(),
+                        nullptr,
+                        nullptr,
+                        FALSE,
+                        0,
+                        nullptr,
+                        nullptr,
+                        &startup,
+                        &process_)) {
+        throw std::runtime_error("cannot start the program named by PLOMVAR_EXE");
+    }
+    Search search{process_.dwProcessId, nullptr};
+    const bool shown = WaitUntil([&] {
+        EnumWindows(FindForm, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr || HasEnded();
+    });
+    window_ = search.found;
+    if (!shown || window_ == nullptr) {
+        throw std::runtime_error(
+            "no window of class \"PlomvarForm1\" captioned \"Plomvar\" was shown");
+    }
+}
+
+Calculator::~Calculator() {
+    if (!HasEnded()) {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+}
+
+HWND Calculator::Display() const { return Control(kDisplayId); }
+
+HWND Calculator::Control(int id) const { return GetDlgItem(window_, id); }
+
+HWND Calculator::Key(std::wstring_view caption) const {
+    const std::wstring text(caption);
+    return FindWindowExW(window_, nullptr, L"Button", text.c_str());
+}
+
+std::wstring Calculator::WaitForDisplay(std::wstring_view text, milliseconds timeout) const {
+    std::wstring shown;
+    WaitUntil(
+        [&] {
+            shown = DisplayText();
+            return shown == text;
+        },
+        timeout);
+    return shown;
+}
+
+void Calculator::Click(std::wstring_view caption) const {
+    HWND key = Key(caption);
+    if (key == nullptr) {
+        throw std::runtime_error("no key captioned \"" +
+                                 std::string(caption.begin(), caption.end()) + "\"");
+    }
+    Send(key, BM_CLICK, 0, 0);
+}
+
+void Calculator::ClickAll(std::wstring_view captions) const {
+    std::size_t start = 0;
+    while (start < captions.size()) {
+        std::size_t end = captions.find(L' ', start);
+        if (end == std::wstring_view::npos) {
+            end = captions.size();
+        }
+        if (end > start) {
+            Click(captions.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+}
+
+void Calculator::Activate() const {
+    const bool active = WaitUntil(
+        [&] {
+            SetForegroundWindow(window_);
+            return GetForegroundWindow() == window_;
+        },
+        milliseconds(5000));
+    if (!active) {
+        throw std::runtime_error("the window did not come to the foreground");
+    }
+}
+
+void Calculator::Type(std::wstring_view characters) const {
+    Activate();
+    std::vector<INPUT> inputs;
+    for (const wchar_t character : characters) {
+        const SHORT scan = VkKeyScanW(character);
+        if (scan == -1) {
+            throw std::runtime_error("the keyboard layout cannot type a character asked for");
+        }
+        const WORD key = LOBYTE(scan);
+        const bool shift = (HIBYTE(scan) & 1) != 0;
+        if (shift) {
+            inputs.push_back(KeyInput(VK_SHIFT, false));
+        }
+        inputs.push_back(KeyInput(key, false));
+        inputs.push_back(KeyInput(key, true));
+        if (shift) {
+            inputs.push_back(KeyInput(VK_SHIFT, true));
+        }
+    }
+    SendAll(inputs);
+}
+
+void Calculator::Press(WORD virtualKey, bool withControl) const {
+    Activate();
+    std::vector<INPUT> inputs;
+    if (withControl) {
+        inputs.push_back(KeyInput(VK_CONTROL, false));
+    }
+    inputs.push_back(KeyInput(virtualKey, false));
+    inputs.push_back(KeyInput(virtualKey, true));
+    if (withControl) {
+        inputs.push_back(KeyInput(VK_CONTROL, true));
+    }
+    SendAll(inputs);
+}
+
+std::optional<DWORD> Calculator::CloseAndWait(milliseconds timeout) {
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_.hProcess, static_cast<DWORD>(timeout.count())) !=
+        WAIT_OBJECT_0) {
+        return std::nullopt;
+    }
+    DWORD status = 0;
+    GetExitCodeProcess(process_.hProcess, &status);
+    return status;
+}
+
+bool Calculator::HasEnded() const {
+    return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0;
+}
+
+ScreenShot::ScreenShot(const RECT& area)
+    : width_(area.right - area.left),
+      height_(area.bottom - area.top),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width_, height_, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* source = static_cast<const DWORD*>(bits);
+    pixels_.assign(source, source + pixels_.size());
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+COLORREF ScreenShot::At(int x, int y) const {
+    const DWORD pixel = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                static_cast<std::size_t>(x)];
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+Ink InkOf(const ScreenShot& shot) {
+    // Ink is anything clearly darker than the white paper; anti-aliased edges count.
+    const auto isInk = [](COLORREF c) {
+        return GetRValue(c) < 192 || GetGValue(c) < 192 || GetBValue(c) < 192;
+    };
+    int left = shot.Width(), right = -1;
+    for (int y = 0; y < shot.Height(); ++y) {
+        for (int x = 0; x < shot.Width(); ++x) {
+            if (isInk(shot.At(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    if (right < 0) {
+        return {false, shot.Width(), shot.Width()};
+    }
+    return {true, left, shot.Width() - 1 - right};
+}
+
+}  // namespace plomvar::wintest
+
+// The test process is dpi-aware, so that it reads the calculator's places in
+// real pixels on a Windows that would scale an unaware program.
+int main(int argc, char** argv) {
+    SetProcessDPIAware();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

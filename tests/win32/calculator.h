@@ -1,0 +1,130 @@
+#pragma once
+
+// Drives plomvar.exe from another process, as a user and Windows' own tools
+// would: it starts the program, finds its window and controls by class,
+// caption and control id, clicks and types through the system's input, and
+// reads back texts, places and the pixels on the screen. It waits for what it
+// expects to see (polling about once a millisecond), never for a fixed time.
+
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plomvar::wintest {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Long enough for a first start of a Wine session on a busy machine.
+inline constexpr milliseconds kPatience{20000};
+
+// Polls `done` until it holds; false if `timeout` passed first.
+template <typename Condition>
+bool WaitUntil(Condition done, milliseconds timeout = kPatience) {
+    const auto end = Clock::now() + timeout;
+    while (!done()) {
+        if (Clock::now() > end) {
+            return false;
+        }
+        Sleep(1);
+    }
+    return true;
+}
+
+double MillisecondsSince(Clock::time_point start);
+
+// The screen's dpi in this session (Wine: LogPixels of the prefix).
+int ScreenDpi();
+// Twips to pixels at `dpi`, as Windows programs convert them.
+inline int Pixels(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
+
+// What the session's dpi (EXPECTED_DPI, set by the test script) means for the window.
+struct DpiFacts {
+    int dpi;
+    SIZE client;      // 2055 x 2295 twips
+    int shakePixels;  // 100 twips
+};
+const DpiFacts& Expected();
+
+// The program file under test: the environment's PLOMVAR_EXE.
+std::wstring ProgramPath();
+
+// A window's place in screen coordinates, and its client area's.
+RECT WindowRectOf(HWND window);
+RECT ClientRectOnScreen(HWND window);
+std::wstring ClassOf(HWND window);
+std::wstring TextOf(HWND window);  // WM_GETTEXT, as any other program reads it
+// The window's text as the system keeps it, read without a message to the
+// window's thread: quick enough to watch the blast's 50-ms beats.
+std::wstring KeptTextOf(HWND window);
+
+// plomvar.exe, started afresh for each fixture and ended with it.
+class Calculator {
+  public:
+    Calculator();
+    ~Calculator();
+    Calculator(const Calculator&) = delete;
+    Calculator& operator=(const Calculator&) = delete;
+
+    HWND Window() const { return window_; }
+    DWORD ProcessId() const { return process_.dwProcessId; }
+    HWND Display() const;                       // control id 100
+    HWND Key(std::wstring_view caption) const;  // a BUTTON by its caption; null if none
+    HWND Control(int id) const;
+
+    std::wstring DisplayText() const { return TextOf(Display()); }
+    std::wstring KeptDisplayText() const { return KeptTextOf(Display()); }
+    // Waits until the display reads `text`; returns what it reads at the end,
+    // for a check to compare with `text`.
+    std::wstring WaitForDisplay(std::wstring_view text,
+                                milliseconds timeout = milliseconds(5000)) const;
+
+    // Clicks the key with this caption (BM_CLICK); returns when its handler has run.
+    void Click(std::wstring_view caption) const;
+    // Clicks keys by caption, separated by spaces: "1 2 + 3 =".
+    void ClickAll(std::wstring_view captions) const;
+
+    // Makes the window the foreground one, so that typed keys reach it.
+    void Activate() const;
+    // Types characters on the keyboard (a US layout: '*' is Shift+8).
+    void Type(std::wstring_view characters) const;
+    // Presses and lets go of a key that types no character (VK_ESCAPE, ...),
+    // with Ctrl held if asked.
+    void Press(WORD virtualKey, bool withControl = false) const;
+
+    // Asks the window to close as its close box does; the process's exit
+    // status if it ended within `timeout`.
+    std::optional<DWORD> CloseAndWait(milliseconds timeout);
+    bool HasEnded() const;
+
+  private:
+    PROCESS_INFORMATION process_{};
+    HWND window_ = nullptr;
+};
+
+// A copy of the pixels on the screen within `area` (screen coordinates).
+class ScreenShot {
+  public:
+    explicit ScreenShot(const RECT& area);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    COLORREF At(int x, int y) const;  // as RGB(r, g, b)
+
+  private:
+    int width_, height_;
+    std::vector<DWORD> pixels_;  // top-down rows of 0x00RRGGBB
+};
+
+// What a display's pixels hold: the columns from the left that are paper
+// alone, from the right likewise, and whether anything was drawn at all.
+struct Ink {
+    bool any;
+    int leftGap, rightGap;
+};
+Ink InkOf(const ScreenShot& shot);
+
+}  // namespace plomvar::wintest

@@ -1,0 +1,176 @@
+// The calculator's keys through the real window: clicked, and typed on the
+// keyboard whichever control has the focus, with the results read back from
+// the display as any program reads a window's text, and from the clipboard.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "calculator.h"
+
+namespace plomvar::wintest {
+namespace {
+
+struct KeyCase {
+    const char* name;
+    const wchar_t* keys;  // captions, separated by spaces
+    const wchar_t* shown;
+};
+
+// One calculator for all the cases, cleared with "CA" before each.
+class Clicked : public testing::TestWithParam<KeyCase> {
+  protected:
+    static void SetUpTestSuite() { calculator = new Calculator; }
+    static void TearDownTestSuite() {
+        delete calculator;
+        calculator = nullptr;
+    }
+    void SetUp() override {
+        calculator->Click(L"CA");
+        ASSERT_EQ(calculator->DisplayText(), L"0") << "\"CA\" clears the display";
+    }
+    static inline Calculator* calculator = nullptr;
+};
+
+TEST_P(Clicked, ShowsWhatTheCalculatorWorksOut) {
+    calculator->ClickAll(GetParam().keys);
+    EXPECT_EQ(calculator->DisplayText(), GetParam().shown) << "after " << GetParam().name;
+}
+
+const KeyCase kClickedCases[] = {
+    {"AddThenEquals", L"1 2 + 3 =", L"15"},
+    {"DivideToAFraction", L"7 / 2 =", L"3.5"},
+    {"OneThirdToFifteenDigits", L"1 / 3 =", L"0.333333333333333"},
+    {"DivideByZeroGivesZero", L"8 / 0 =", L"0"},
+    {"LeftToRight", L"2 + 3 * 4 =", L"20"},
+    {"EqualsRepeatsTheDisplay", L"5 + =", L"10"},
+    {"SubtractToZeroLeavesNothingPending", L"9 - 9 - 2 =", L"2"},
+    {"LeadingZerosDropped", L"0 0 7", L"7"},
+    {"ClearAll", L"1 2 3 + 4 CA", L"0"},
+    {"DigitAfterResultExtendsIt", L"5 + 3 = 2", L"82"},
+    {"NegativeResult", L"3 - 8 =", L"-5"},
+    {"LargeProductInExponentForm", L"9 9 9 9 9 9 9 9 * 9 9 9 9 9 9 9 9 =", L"9.9999998E+15"},
+};
+INSTANTIATE_TEST_SUITE_P(Keys, Clicked, testing::ValuesIn(kClickedCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+class Keyboard : public testing::Test {
+  protected:
+    Calculator calculator;
+};
+
+// A number beyond a double: the operator key that would need it is refused and
+// nothing changes.
+TEST_F(Keyboard, RefusedKeyChangesNothing) {
+    const std::wstring tooLong(310, L'9');
+    for (std::size_t i = 0; i < tooLong.size(); ++i) {
+        calculator.Click(L"9");
+    }
+    ASSERT_EQ(calculator.DisplayText(), tooLong) << "310 nines";
+    calculator.Click(L"+");
+    calculator.Click(L"=");
+    EXPECT_EQ(calculator.DisplayText(), tooLong) << "\"+\" and \"=\" on a number beyond a double";
+}
+
+TEST_F(Keyboard, TypedCharactersPressTheKeys) {
+    calculator.Type(L"12+3=");
+    EXPECT_EQ(calculator.WaitForDisplay(L"15"), L"15") << "typed 12+3=";
+    // '*' is Shift+8 on the keyboard; it must multiply, not type an 8.
+    calculator.Type(L"*4=");
+    EXPECT_EQ(calculator.WaitForDisplay(L"60"), L"60") << "then typed *4=";
+    calculator.Type(L"-10/5=");
+    EXPECT_EQ(calculator.WaitForDisplay(L"10"), L"10") << "then typed -10/5=";
+}
+
+TEST_F(Keyboard, EnterEqualsEvenWhenAKeyHasTheFocus) {
+    // The click leaves the focus on "3": Enter still means "=", not that key.
+    calculator.ClickAll(L"5 + 3");
+    calculator.Press(VK_RETURN);
+    EXPECT_EQ(calculator.WaitForDisplay(L"8"), L"8") << "5 + 3 clicked, then Enter";
+}
+
+TEST_F(Keyboard, EscapeAndDeleteClearAll) {
+    calculator.Type(L"42+");
+    calculator.Press(VK_ESCAPE);
+    calculator.Type(L"7");
+    EXPECT_EQ(calculator.WaitForDisplay(L"7"), L"7") << "42+, Escape, 7";
+    calculator.Type(L"1");
+    calculator.Press(VK_DELETE);
+    // "3" after a clear starts afresh; "=" then finds nothing pending.
+    calculator.Type(L"3=");
+    EXPECT_EQ(calculator.WaitForDisplay(L"3"), L"3") << "71, Delete, 3=";
+}
+
+TEST_F(Keyboard, DecimalPointsChangeNothing) {
+    calculator.Type(L"5.,5");
+    EXPECT_EQ(calculator.WaitForDisplay(L"55"), L"55") << "5, a point and a comma, 5";
+}
+
+TEST_F(Keyboard, KeysWorkWhicheverControlHasTheFocus) {
+    calculator.Click(L"CA");  // the focus is on "CA" now
+    calculator.Type(L"6*7=");
+    EXPECT_EQ(calculator.WaitForDisplay(L"42"), L"42") << "6*7= typed after clicking \"CA\"";
+}
+
+class Clipboard : public testing::Test {
+  protected:
+    Calculator calculator;
+
+    static std::wstring Text() {
+        std::wstring text;
+        if (!OpenClipboard(nullptr)) {
+            return L"(the clipboard is busy)";
+        }
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            text = static_cast<const wchar_t*>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return text;
+    }
+    // Waits until the clipboard holds one of `texts`; returns what it holds at the end.
+    static std::wstring WaitForText(std::initializer_list<std::wstring_view> texts) {
+        std::wstring text;
+        WaitUntil(
+            [&] {
+                text = Text();
+                return std::find(texts.begin(), texts.end(), text) != texts.end();
+            },
+            milliseconds(5000));
+        return text;
+    }
+    static void Put(const std::wstring& text) {
+        const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(GlobalLock(data), text.c_str(), bytes);
+        GlobalUnlock(data);
+        ASSERT_TRUE(WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }));
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, data);
+        CloseClipboard();
+    }
+};
+
+TEST_F(Clipboard, ControlCCopiesTheDisplay) {
+    Put(L"before");
+    calculator.ClickAll(L"1 / 8 =");
+    calculator.Press('C', /*withControl=*/true);
+    EXPECT_EQ(WaitForText({L"0.125"}), L"0.125");
+}
+
+TEST_F(Clipboard, CopiesTheJapaneseExplosionText) {
+    calculator.Click(L"ICBM");
+    ASSERT_EQ(calculator.WaitForDisplay(L"ドカーーーーーン！"), L"ドカーーーーーン！")
+        << "the blast";
+    Put(L"before");
+    calculator.Press('C', /*withControl=*/true);
+    const std::wstring copied = WaitForText({L"ドカーーーーーン！", L"ドカーーーーーン！\u3000"});
+    EXPECT_EQ(copied.substr(0, 9), L"ドカーーーーーン！") << "an explosion text, in UTF-16";
+}
+
+}  // namespace
+}  // namespace plomvar::wintest

@@ -1,0 +1,312 @@
+// The "ICBM" key in the real window, against the clock: the flight, the blast's
+// beats, the shaking window, the red flashes on the screen, the lock of the
+// keys, the explosion texts' fit on the display, and closing during the blast.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calculator.h"
+
+namespace plomvar::wintest {
+namespace {
+
+const std::wstring kMissile = L"<ICBM";
+const std::wstring kBlastA = L"ドカーーーーーン！";
+const std::wstring kBlastB = L"ドカーーーーーン！\u3000";  // one ideographic space more
+constexpr COLORREF kRed = RGB(0xFF, 0, 0);
+constexpr COLORREF kOwnColour = RGB(0xD2, 0xD1, 0xA4);
+
+bool IsBlast(const std::wstring& text) { return text == kBlastA || text == kBlastB; }
+
+// The missile with `trail` ideographic spaces behind it, or -1 for another text.
+int FlightTrail(const std::wstring& text) {
+    if (text.rfind(kMissile, 0) != 0) {
+        return -1;
+    }
+    const std::wstring rest = text.substr(kMissile.size());
+    return std::all_of(rest.begin(), rest.end(), [](wchar_t c) { return c == L'\u3000'; })
+               ? static_cast<int>(rest.size())
+               : -1;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// What the window showed at one moment, seen from outside.
+struct Sample {
+    double ms;  // since the key was clicked
+    std::wstring text;
+    RECT frame;
+    COLORREF background;  // a pixel of the client area, on the screen
+};
+
+// One text of the display, for as long as it was shown.
+struct Showing {
+    std::wstring text;
+    double firstMs;            // when it was first seen
+    std::vector<Sample> seen;  // every sample while it was shown
+};
+
+class Launch : public testing::Test {
+  protected:
+    std::unique_ptr<Calculator> program = std::make_unique<Calculator>();
+    Calculator& calculator() const { return *program; }
+
+    // Clicks "ICBM", then samples the window about once a millisecond until
+    // `beats` blast texts have come one after another. A watcher that another
+    // job kept from the processor for a whole beat could miss a pair of beats
+    // unseen, so a recording with a gap of more than 40 ms between samples is
+    // made again, from a fresh start, up to five times.
+    std::vector<Showing> ClickAndRecord(int beats, bool withBackground) {
+        std::vector<Showing> runs;
+        for (int attempt = 1; attempt <= 5; ++attempt) {
+            if (attempt > 1) {
+                program.reset();
+                program = std::make_unique<Calculator>();
+            }
+            double widestGap = 0;
+            runs = RecordOnce(beats, withBackground, widestGap);
+            if (widestGap <= 40) {
+                break;
+            }
+            std::printf("Watched with gaps of up to %.0f ms between samples: again\n", widestGap);
+        }
+        return runs;
+    }
+
+    std::vector<Showing> RecordOnce(int beats, bool withBackground, double& widestGap) {
+        const auto clicked = Clock::now();
+        calculator().Click(L"ICBM");
+        std::vector<Showing> runs;
+        int blastRuns = 0;
+        double lastMs = 0;
+        const bool done = WaitUntil(
+            [&] {
+                Sample sample{MillisecondsSince(clicked),
+                              calculator().KeptDisplayText(),
+                              WindowRectOf(calculator().Window()),
+                              withBackground ? BackgroundColour() : CLR_INVALID};
+                widestGap = std::max(widestGap, sample.ms - lastMs);
+                lastMs = sample.ms;
+                if (runs.empty() || runs.back().text != sample.text) {
+                    blastRuns += IsBlast(sample.text) ? 1 : 0;
+                    runs.push_back({sample.text, sample.ms, {}});
+                }
+                runs.back().seen.push_back(std::move(sample));
+                return blastRuns > beats;
+            },
+            milliseconds(10000));
+        EXPECT_TRUE(done) << "fewer than " << beats << " blast beats within 10 s";
+        if (!runs.empty() && IsBlast(runs.back().text)) {
+            runs.pop_back();  // the beat after the last, just begun
+        }
+        return runs;
+    }
+
+    // A pixel of the client area above the display, far enough from the sides
+    // to be inside the window before and after a shake.
+    COLORREF BackgroundColour() const {
+        const RECT client = ClientRectOnScreen(calculator().Window());
+        const LONG middle = (client.left + client.right) / 2;
+        return ScreenShot({middle, client.top, middle + 1, client.top + 3}).At(0, 2);
+    }
+
+    void WaitForBlast() {
+        calculator().Click(L"ICBM");
+        ASSERT_TRUE(
+            WaitUntil([&] { return IsBlast(calculator().DisplayText()); }, milliseconds(5000)))
+            << "no explosion text within 5 s of \"ICBM\"";
+    }
+};
+
+std::vector<Showing> BlastRuns(const std::vector<Showing>& runs) {
+    std::vector<Showing> blast;
+    std::copy_if(runs.begin(), runs.end(), std::back_inserter(blast), [](const Showing& run) {
+        return IsBlast(run.text);
+    });
+    return blast;
+}
+
+TEST_F(Launch, MissileFliesTenTicksOf40MsThenTheBlastBeatsEvery50Ms) {
+    const std::vector<Showing> runs = ClickAndRecord(8, false);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.front().text, kMissile) << "the display right after the click";
+
+    // The trail grows by one space a tick, up to ten, then the blast begins.
+    int lastTrail = -1;
+    double flightEndMs = -1;
+    std::vector<double> flightTicks;
+    std::size_t i = 0;
+    for (; i < runs.size() && !IsBlast(runs[i].text); ++i) {
+        const int trail = FlightTrail(runs[i].text);
+        ASSERT_GT(trail, lastTrail) << "the flight showed a text that is not the missile's next";
+        ASSERT_LE(trail, 10) << "the flight went on past ten spaces";
+        if (trail == lastTrail + 1 && i > 0) {
+            flightTicks.push_back(runs[i].firstMs - runs[i - 1].firstMs);
+        }
+        lastTrail = trail;
+        if (trail == 10) {
+            flightEndMs = runs[i].firstMs;
+        }
+    }
+    ASSERT_EQ(lastTrail, 10) << "the flight did not end with the missile and ten spaces";
+    ASSERT_LT(i, runs.size()) << "no blast after the flight";
+    EXPECT_EQ(runs[i].text, kBlastA) << "the first beat's text";
+
+    // Against the clock, with room for a busy machine.
+    EXPECT_GE(flightEndMs, 380) << "ten ticks of 40 ms";
+    EXPECT_LE(flightEndMs, 800) << "ten ticks of 40 ms";
+    EXPECT_GE(Median(flightTicks), 32) << "a flight tick every 40 ms";
+    EXPECT_LE(Median(flightTicks), 48) << "a flight tick every 40 ms";
+
+    const std::vector<Showing> blast = BlastRuns(runs);
+    std::vector<double> beats;
+    for (std::size_t k = 0; k < blast.size(); ++k) {
+        EXPECT_EQ(blast[k].text, k % 2 == 0 ? kBlastA : kBlastB) << "beat " << k + 1;
+        beats.push_back(blast[k].firstMs - (k == 0 ? flightEndMs : blast[k - 1].firstMs));
+    }
+    EXPECT_GE(Median(beats), 42) << "a blast beat every 50 ms";
+    EXPECT_LE(Median(beats), 100) << "a blast beat every 50 ms";
+}
+
+TEST_F(Launch, WindowShakes100TwipsRightAndBackKeepingItsTopAndSize) {
+    const std::vector<Showing> runs = ClickAndRecord(8, false);
+    ASSERT_FALSE(runs.empty());
+    const RECT start = runs.front().seen.front().frame;  // during the flight
+    const std::vector<Showing> blast = BlastRuns(runs);
+    const int step = Expected().shakePixels;
+    for (std::size_t k = 0; k < blast.size(); ++k) {
+        const RECT frame = blast[k].seen.front().frame;
+        EXPECT_EQ(frame.left, start.left + (k % 2 == 0 ? step : 0))
+            << "beat " << k + 1 << ": " << step << " px right on odd beats, back on even ones";
+        EXPECT_EQ(frame.top, start.top) << "beat " << k + 1;
+        EXPECT_EQ(frame.right - frame.left, start.right - start.left) << "beat " << k + 1;
+        EXPECT_EQ(frame.bottom - frame.top, start.bottom - start.top) << "beat " << k + 1;
+    }
+}
+
+TEST_F(Launch, BackgroundFlashesRedOnTheFirstAndThirdBeatsOnly) {
+    const std::vector<Showing> blast = BlastRuns(ClickAndRecord(6, true));
+    ASSERT_GE(blast.size(), 6u);
+    const auto count = [](const Showing& beat, COLORREF colour) {
+        return std::count_if(beat.seen.begin(), beat.seen.end(), [&](const Sample& sample) {
+            return sample.background == colour;
+        });
+    };
+    // The screen follows each beat a few ms late: a red beat shows red at some
+    // time within it, and any other beat has the window's own colour by its end.
+    for (std::size_t k = 0; k < 6; ++k) {
+        const Showing& beat = blast[k];
+        if (k == 0 || k == 2) {
+            EXPECT_GT(count(beat, kRed), 0)
+                << "beat " << k + 1 << " never showed the client area red (" << beat.seen.size()
+                << " samples, " << count(beat, kOwnColour) << " in the window's own colour)";
+        } else {
+            EXPECT_EQ(beat.seen.back().background, kOwnColour)
+                << "beat " << k + 1 << " ended with the client area not in the window's own "
+                << "colour (red 0xD2, green 0xD1, blue 0xA4) but 0x" << std::hex
+                << beat.seen.back().background << " as a COLORREF";
+        }
+    }
+}
+
+TEST_F(Launch, KeysAreLockedDuringTheBlast) {
+    WaitForBlast();
+    for (const wchar_t* key : {L"7", L"CA", L"=", L"ICBM", L"+", L"0"}) {
+        calculator().Click(key);
+        const std::wstring shown = calculator().DisplayText();
+        EXPECT_TRUE(IsBlast(shown))
+            << "after clicking \"" << std::string(key, key + wcslen(key)) << "\" during the blast";
+    }
+    calculator().Type(L"5=");
+    calculator().Press(VK_ESCAPE);
+    calculator().Press(VK_RETURN);
+    // The typed keys are taken in turn; the blast goes on alternating its texts alone.
+    const auto watchUntil = Clock::now() + milliseconds(400);
+    while (Clock::now() < watchUntil) {
+        const std::wstring shown = calculator().KeptDisplayText();
+        ASSERT_TRUE(IsBlast(shown)) << "a key typed during the blast changed the display";
+        Sleep(1);
+    }
+}
+
+TEST_F(Launch, ClosingDuringTheBlastEndsTheProgramWithStatusZero) {
+    WaitForBlast();
+    const auto start = Clock::now();
+    // Wine without a window manager keeps a process about 2 s after its last
+    // window is destroyed; 10 s leaves room for a busy machine.
+    const std::optional<DWORD> status = calculator().CloseAndWait(milliseconds(10000));
+    ASSERT_TRUE(status.has_value()) << "still running 10 s after WM_CLOSE during the blast";
+    EXPECT_EQ(*status, 0u);
+    RecordProperty("close_ms", static_cast<int>(MillisecondsSince(start)));
+}
+
+TEST_F(Launch, ClosingAtRestEndsTheProgramWithStatusZero) {
+    const std::optional<DWORD> status = calculator().CloseAndWait(milliseconds(10000));
+    ASSERT_TRUE(status.has_value()) << "still running 10 s after WM_CLOSE";
+    EXPECT_EQ(*status, 0u);
+}
+
+// Both explosion texts fit inside the display: taken from the screen in the
+// middle of beats, no ink touches the display's left inner edge.
+TEST_F(Launch, ExplosionTextsFitInsideTheDisplay) {
+    WaitForBlast();
+    // Under Wine the screen can show a beat's text only with the next beat's
+    // move during the first, flashing beats; from the fifth on it follows at
+    // once. So the texts are told apart by their ink, one ideographic space
+    // apart, not by the text the display holds at the moment.
+    std::wstring text = calculator().KeptDisplayText();
+    RECT frame = WindowRectOf(calculator().Window());
+    auto changed = Clock::now();
+    int changes = 0;
+    bool taken = true;
+    std::vector<Ink> inks;
+    const auto bothSeen = [&] {
+        return std::any_of(inks.begin(), inks.end(), [&](const Ink& ink) {
+            return ink.leftGap != inks.front().leftGap;
+        });
+    };
+    const bool enough = WaitUntil(
+        [&] {
+            const std::wstring now = calculator().KeptDisplayText();
+            const RECT place = WindowRectOf(calculator().Window());
+            if (now != text || !EqualRect(&place, &frame)) {
+                text = now;
+                frame = place;
+                changed = Clock::now();
+                taken = false;
+                ++changes;
+                return false;
+            }
+            if (taken || changes < 8 || MillisecondsSince(changed) < 15) {
+                return false;
+            }
+            ScreenShot shot(ClientRectOnScreen(calculator().Display()));
+            const RECT after = WindowRectOf(calculator().Window());
+            taken = true;
+            if (!EqualRect(&after, &frame)) {
+                return false;  // the window moved meanwhile: take another
+            }
+            inks.push_back(InkOf(shot));
+            const bool fits = inks.back().any && inks.back().leftGap > 0;
+            return !fits || (inks.size() >= 6 && bothSeen());
+        },
+        milliseconds(10000));
+    ASSERT_TRUE(enough) << "the two explosion texts were not both seen on the screen in 10 s";
+    EXPECT_TRUE(inks.back().any) << "nothing drawn on the display during a beat";
+    EXPECT_GT(inks.back().leftGap, 0) << "an explosion text touches the display's left edge";
+}
+
+}  // namespace
+}  // namespace plomvar::wintest

@@ -1,0 +1,208 @@
+// The window as a user and Windows' tools see it: caption, frame, size and
+// place at the session's dpi, the controls' places, order and texts, the
+// colours on the screen and the tooltip.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "calculator.h"
+#include "form/design.h"
+
+namespace plomvar::wintest {
+namespace {
+
+constexpr COLORREF kOwnColour = RGB(0xD2, 0xD1, 0xA4);
+constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
+
+// A place in twips as pixels at `dpi`, in the client area's coordinates.
+RECT PlaceInPixels(const Place& place, int dpi) {
+    const int left = Pixels(place.left, dpi), top = Pixels(place.top, dpi);
+    return {left, top, left + Pixels(place.width, dpi), top + Pixels(place.height, dpi)};
+}
+
+// Exact where the twips fall on whole pixels at this dpi, else within one pixel.
+int Slack(int twips, int dpi) { return (twips * dpi) % 1440 == 0 ? 0 : 1; }
+
+RECT RelativeTo(const RECT& inner, const RECT& outer) {
+    return {inner.left - outer.left,
+            inner.top - outer.top,
+            inner.right - outer.left,
+            inner.bottom - outer.top};
+}
+
+std::wstring Widen(const char* utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
+    wide.resize(static_cast<std::size_t>(length - 1));
+    return wide;
+}
+
+class Window : public testing::Test {
+  protected:
+    Calculator calculator;
+    const int dpi = ScreenDpi();
+};
+
+TEST_F(Window, SessionRunsAtTheDpiTheScriptSet) { EXPECT_EQ(dpi, Expected().dpi); }
+
+TEST_F(Window, HasACaptionAndACloseBoxButNoOtherBoxAndNoResizeBorder) {
+    const LONG_PTR style = GetWindowLongPtrW(calculator.Window(), GWL_STYLE);
+    EXPECT_EQ(TextOf(calculator.Window()), L"Plomvar");
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION) << "a title bar";
+    EXPECT_TRUE(style & WS_SYSMENU) << "a system menu and close box";
+    EXPECT_FALSE(style & WS_MINIMIZEBOX) << "no minimise box";
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX) << "no maximise box";
+    EXPECT_FALSE(style & WS_THICKFRAME) << "no resize border";
+    EXPECT_FALSE(style & WS_CHILD);
+}
+
+TEST_F(Window, ClientAreaIs2055By2295TwipsAtTheSessionDpi) {
+    RECT client{};
+    GetClientRect(calculator.Window(), &client);
+    EXPECT_EQ(client.right, Expected().client.cx) << "width at " << dpi << " dpi";
+    EXPECT_EQ(client.bottom, Expected().client.cy) << "height at " << dpi << " dpi";
+}
+
+TEST_F(Window, IsCentredWithItsFrameOnTheWorkArea) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT frame = WindowRectOf(calculator.Window());
+    // Twice the distance between the centres, so that a half pixel stays whole.
+    EXPECT_LE(std::abs((frame.left + frame.right) - (work.left + work.right)), 2)
+        << "frame " << frame.left << ".." << frame.right << " in " << work.left << ".."
+        << work.right;
+    EXPECT_LE(std::abs((frame.top + frame.bottom) - (work.top + work.bottom)), 2)
+        << "frame " << frame.top << ".." << frame.bottom << " in " << work.top << ".."
+        << work.bottom;
+}
+
+TEST_F(Window, ChildrenComeInTabOrderWithTheirCaptionsAndIds) {
+    const wchar_t* const keys[] = {L"0",
+                                   L"1",
+                                   L"2",
+                                   L"3",
+                                   L"4",
+                                   L"5",
+                                   L"6",
+                                   L"7",
+                                   L"8",
+                                   L"9",
+                                   L"=",
+                                   L"-",
+                                   L"+",
+                                   L"/",
+                                   L"*",
+                                   L"CA",
+                                   L"ICBM"};
+    const int ids[] = {10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 12, 16, 15, 11, 17};
+    HWND child = GetWindow(calculator.Window(), GW_CHILD);
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        ASSERT_NE(child, nullptr) << "no child for key " << i << " in tab order";
+        EXPECT_EQ(ClassOf(child), L"Button");
+        EXPECT_EQ(TextOf(child), keys[i]);
+        EXPECT_EQ(GetDlgCtrlID(child), ids[i]) << "key " << i << " in tab order";
+        const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+        EXPECT_TRUE(style & WS_TABSTOP) << "key " << i << " in tab order";
+        EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON) << "key " << i << " in tab order";
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    // The display comes last and never takes the focus.
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(ClassOf(child), L"Static");
+    EXPECT_EQ(GetDlgCtrlID(child), 100);
+    EXPECT_FALSE(GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP);
+    EXPECT_EQ(TextOf(child), L"0");
+}
+
+TEST_F(Window, ControlsStandInTheirPlacesAtTheSessionDpi) {
+    const RECT client = ClientRectOnScreen(calculator.Window());
+    const auto expectAt = [&](HWND control, const Place& place, const std::string& what) {
+        ASSERT_NE(control, nullptr) << what;
+        const RECT want = PlaceInPixels(place, dpi);
+        const RECT got = RelativeTo(WindowRectOf(control), client);
+        EXPECT_NEAR(got.left, want.left, Slack(place.left, dpi)) << what << ", left";
+        EXPECT_NEAR(got.top, want.top, Slack(place.top, dpi)) << what << ", top";
+        EXPECT_NEAR(got.right - got.left, want.right - want.left, Slack(place.width, dpi))
+            << what << ", width";
+        EXPECT_NEAR(got.bottom - got.top, want.bottom - want.top, Slack(place.height, dpi))
+            << what << ", height";
+    };
+    for (const KeyControl& key : kKeyControls) {
+        expectAt(calculator.Key(Widen(key.caption)),
+                 key.place,
+                 std::string("key \"") + key.caption + "\"");
+    }
+    expectAt(calculator.Display(), kDisplayPlace, "the display");
+}
+
+TEST_F(Window, ShowsTheOwnColourAroundAWhiteDisplayWithZeroAtItsRightEnd) {
+    const RECT client = ClientRectOnScreen(calculator.Window());
+    const RECT display = ClientRectOnScreen(calculator.Display());
+    // The background is painted once the window has been copied to the screen.
+    EXPECT_TRUE(WaitUntil([&] {
+        return ScreenShot({client.left, client.top, client.left + 3, client.top + 3}).At(1, 1) ==
+               kOwnColour;
+    })) << "the client area's corner is not the window's own colour (red 0xD2, green 0xD1, "
+           "blue 0xA4)";
+    ScreenShot shot(display);
+    EXPECT_EQ(shot.At(1, 1), kWhite) << "the display's paper";
+    const Ink ink = InkOf(shot);
+    ASSERT_TRUE(ink.any) << "nothing drawn on the display";
+    EXPECT_GT(ink.leftGap, shot.Width() * 3 / 4) << "\"0\" stands at the right end";
+    EXPECT_LT(ink.rightGap, shot.Width() / 8) << "\"0\" stands at the right end";
+}
+
+// What the screen shows of the window is all of it: its client area's four
+// corners are painted, not cut off by a window on the screen that is smaller
+// than the one the program laid out.
+TEST_F(Window, WholeClientAreaShowsOnTheScreen) {
+    const RECT client = ClientRectOnScreen(calculator.Window());
+    const POINT corners[] = {{client.left + 1, client.top + 1},
+                             {client.right - 2, client.top + 1},
+                             {client.left + 1, client.bottom - 2},
+                             {client.right - 2, client.bottom - 2}};
+    for (const POINT& corner : corners) {
+        COLORREF shown = CLR_INVALID;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                shown = ScreenShot({corner.x, corner.y, corner.x + 1, corner.y + 1}).At(0, 0);
+                return shown == kOwnColour;
+            },
+            milliseconds(3000)))
+            << "the client area's corner at " << corner.x - client.left << ", "
+            << corner.y - client.top << " of " << client.right - client.left << " x "
+            << client.bottom - client.top << " px shows 0x" << std::hex << shown
+            << " (a COLORREF), not the window's own colour";
+    }
+}
+
+TEST_F(Window, HoveringOverTheIcbmKeyShowsItsTooltip) {
+    calculator.Activate();
+    const RECT key = WindowRectOf(calculator.Key(L"ICBM"));
+    const POINT middle{(key.left + key.right) / 2, (key.top + key.bottom) / 2};
+    // The pointer comes to rest on the key as a user's would, in two steps.
+    SetCursorPos(middle.x - 5, middle.y);
+    SetCursorPos(middle.x, middle.y);
+    std::wstring shown;
+    const bool found = WaitUntil([&] {
+        for (HWND tip = FindWindowExW(nullptr, nullptr, L"tooltips_class32", nullptr);
+             tip != nullptr;
+             tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(tip, &owner);
+            if (owner == calculator.ProcessId() && IsWindowVisible(tip)) {
+                shown = TextOf(tip);
+                return true;
+            }
+        }
+        return false;
+    });
+    ASSERT_TRUE(found) << "no tooltip of the calculator showed while the pointer rested on ICBM";
+    EXPECT_EQ(shown, L"ICBM発射");
+}
+
+}  // namespace
+}  // namespace plomvar::wintest
