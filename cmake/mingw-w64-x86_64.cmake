@@ -1,9 +1,9 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compiler
-# (g++-mingw-w64-x86-64-posix), for the parts that need no Qt:
-#   cmake -S . -B build-mingw --toolchain cmake/mingw-w64-x86_64.cmake \
-#         -DPLOMVAR_WINDOW=OFF -DPLOMVAR_BENCH=OFF
-# The test programs then run under Wine (`ctest --test-dir build-mingw`, or
-# `wine build-mingw/tests/engine_tests.exe`); scripts/test-windows.sh does both steps.
+# (g++-mingw-w64-x86-64-posix): the Win32 program (win32/plomvar.exe) and the tests:
+#   cmake -S . -B build-win --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+#   cmake --build build-win
+# The test programs then run under Wine (`ctest --test-dir build-win`, or
+# `wine build-win/tests/engine_tests.exe`); scripts/test-windows.sh does both steps.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -25,10 +25,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # into each program, so that a program runs on its own, with no MinGW DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-# Debian has no Qt 6 and no Google Benchmark built for Windows, so the window
-# and the benchmarks are off unless asked for (-DPLOMVAR_WINDOW=ON with a Qt
-# for Windows in CMAKE_PREFIX_PATH).
-set(PLOMVAR_WINDOW OFF CACHE BOOL "Build the Qt window (off: no Qt 6 for Windows here)")
+# Debian has no Google Benchmark built for Windows, so the benchmarks are off
+# unless asked for. The window needs nothing beyond MinGW: it is the Win32 one.
 set(PLOMVAR_BENCH OFF CACHE BOOL "Build the benchmarks (off: no Google Benchmark for Windows here)")
 
 # ctest runs the test programs through Wine.

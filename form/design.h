@@ -73,6 +73,9 @@ inline constexpr KeyLook kKeyLooks[] = {
 // that "5.5" does not silently become 55.
 inline constexpr std::u32string_view kDecimalPoints = U".,";
 
+// How long a key typed on the keyboard shows its button pressed.
+inline constexpr int kPressShownMs = 100;
+
 // The window's caption, which is also the application's name.
 inline constexpr char kCaption[] = "Plomvar";
 inline constexpr int kClientWidth = 2055, kClientHeight = 2295;
@@ -83,6 +86,10 @@ inline constexpr char kDisplayDescription[] = "Display";
 inline constexpr Place kDisplayPlace{105, 120, 1830, 240};
 inline constexpr Colour kDisplayPaper = 0x00FFFFFF;  // white
 inline constexpr Colour kDisplayInk = 0x00000000;    // black, as is its single border
+// The display measures and paints only this many characters at its right end:
+// far more than it is wide (about 10 ideographic spaces or 20 digits), so the
+// visible end is always whole, and a display of any length costs the same.
+inline constexpr std::size_t kDisplayVisibleTail = 128;
 
 // The display's font is the desktop's, made smaller where needed so that each
 // of these texts fits inside the display whole, with the same gap on its left

@@ -13,10 +13,6 @@
 namespace plomvar {
 namespace {
 
-// Far more characters than the display is wide (about 10 ideographic spaces
-// or 20 digits), so the visible right end is always whole.
-constexpr std::size_t kVisibleTail = 128;
-
 // The gap between the text and the border: half an "x", as a framed label keeps.
 int Indent(const QFont& font) { return QFontMetrics(font).horizontalAdvance(QLatin1Char('x')) / 2; }
 
@@ -92,13 +88,13 @@ bool DisplayLabel::onlyAppendedTo(std::u32string_view now) const {
     if (now.size() <= length_ || static_cast<std::size_t>(text().size()) != length_) {
         return false;
     }
-    const std::size_t kept = std::min(length_, kVisibleTail);
+    const std::size_t kept = std::min(length_, kDisplayVisibleTail);
     return ToQString(now.substr(length_ - kept, kept)) == tail_;
 }
 
 void DisplayLabel::refresh() {
     const std::u32string_view now = source_.view();
-    QString tail = ToQString(source_.tail(kVisibleTail));
+    QString tail = ToQString(source_.tail(kDisplayVisibleTail));
     if (now.size() == length_ && tail == tail_) {
         return;  // a key that changed nothing
     }

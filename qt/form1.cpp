@@ -27,9 +27,6 @@ QRect ToPixels(const Place& p) {
             TwipsToPixels(static_cast<float>(p.height))};
 }
 
-// How long a key typed on the keyboard shows its button pressed.
-constexpr int kPressShownMs = 100;
-
 // The keyboard keys that a named key of the design stands for.
 bool IsNamedKey(int key, NamedKey named) {
     switch (named) {

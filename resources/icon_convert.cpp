@@ -1,5 +1,5 @@
-// Turns the hand-drawn XPM icon into the files desktops look for (PNG for the
-// icon theme, ICO for Windows), so that only the XPM is ever edited.
+// Turns the hand-drawn XPM icon into the files the icon theme looks for (PNG),
+// so that only the XPM is ever edited (xpm_to_ico.cpp writes the Windows icon).
 //
 //   plomvar_icon_convert <input.xpm> <output.png|output.ico> <scale>
 //

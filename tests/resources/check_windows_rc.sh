@@ -32,8 +32,8 @@ expected=(
     'VALUE "Translation", 0x411, 1200'
     # The comment reads 小さな電卓: it survives only if the file is read as UTF-8.
     'VALUE "Comments", L"\x5c0f\x3055\x306a\x96fb\x5353"'
-    # One icon group of one 32x32 picture.
-    '"\040\040\000\000", 1, 32,'
+    # One icon group of one 32x32 picture in 16 colours (4 bits a pixel).
+    '"\040\040\020\000", 1, 4,'
     'LANGUAGE 17, 1'
 )
 failures=0

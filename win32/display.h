@@ -1,0 +1,64 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/display_text.h"
+
+namespace plomvar {
+
+// The calculator's display `Label1`: a STATIC control whose window text is
+// always the whole display text, so that WM_GETTEXT and assistive technology
+// read all of it. The text may grow without bound during a flight that cannot
+// end, and measuring, drawing or copying a text costs as much as it is long,
+// so the control answers for its text itself and only ever draws a short
+// tail, always wider than the box: white paper, black ink, right-aligned, a
+// single black border.
+class Display {
+  public:
+    // `widest` are the texts that must fit whole; the font is made smaller
+    // when the desktop's font is too large for them. They are measured when
+    // the display first shows a character beyond ASCII, which is when a font
+    // with those glyphs is first needed.
+    Display(HWND parent,
+            int controlId,
+            const DisplayText& source,
+            std::span<const std::u32string_view> widest);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    HWND handle() const { return hwnd_; }
+
+    void Refresh();  // takes over the display's current text
+    // Places the control (in the parent's client pixels) and sets its font,
+    // as after a change of dpi.
+    void Place(const RECT& place, const LOGFONTW& font);
+
+  private:
+    static LRESULT CALLBACK
+    Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
+    void Paint();
+    void PaintBorder() const;
+    void SetWholeText(std::u32string_view now);
+    LRESULT CopyText(WPARAM room, LPARAM buffer) const;  // as WM_GETTEXT
+    void FitFont();
+    void SetShownFont(HFONT font);
+
+    const DisplayText& source_;
+    std::vector<std::wstring> widest_;
+    HWND hwnd_ = nullptr;
+    std::wstring whole_;  // the window text, kept to extend it as the display grows
+    std::wstring tail_;
+    std::size_t length_ = 0;  // of the display text shown, in characters
+    LOGFONTW desktopFont_{};
+    HFONT font_ = nullptr;  // the desktop's font, or the fitted one
+    bool fitted_ = false;
+};
+
+}  // namespace plomvar

@@ -1,0 +1,26 @@
+#pragma once
+
+// Dots per inch as a per-monitor aware window sees them. The functions for
+// them came with Windows 10 version 1607; on an earlier Windows the system's
+// dpi, which is then every monitor's, stands in.
+
+#include <windows.h>
+
+namespace plomvar {
+
+inline constexpr int kTwipsPerInch = 1440;
+
+// Twips to whole pixels at `dpi`, to the nearest.
+inline int TwipsToPixelsAt(int twips, UINT dpi) {
+    return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch);
+}
+
+UINT WindowDpi(HWND window);
+
+// The outer size of a window whose client area is `client` pixels, at `dpi`.
+SIZE OuterSize(SIZE client, DWORD style, DWORD exStyle, UINT dpi);
+
+// The desktop's font for messages and controls, at `dpi`.
+LOGFONTW MessageFont(UINT dpi);
+
+}  // namespace plomvar

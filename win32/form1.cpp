@@ -1,0 +1,484 @@
+#include "win32/form1.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "form/design.h"
+#include "launch/launch.h"
+#include "win32/dpi.h"
+#include "win32/keyboard.h"
+#include "win32/wide_text.h"
+
+namespace plomvar {
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = 0;
+constexpr int kIconId = 1;
+
+// A key's control id is the number in its control name: Command7 is 7.
+constexpr int ControlId(const char* name) {
+    int id = 0;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            id = id * 10 + (*c - '0');
+        }
+    }
+    return id;
+}
+
+// The timers that end a typed key's pressed look (one per key, apart from
+// the handlers' timers, which are known by their intervals).
+constexpr UINT_PTR kPressShownTimer = 1000;
+constexpr UINT kFinestClockMs = 1;
+static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
+    return t.intervalMs > 0 && static_cast<UINT_PTR>(t.intervalMs) < kPressShownTimer;
+}));
+
+RECT ToPixels(const Place& p, UINT dpi) {
+    const int left = TwipsToPixelsAt(p.left, dpi), top = TwipsToPixelsAt(p.top, dpi);
+    return {left, top, left + TwipsToPixelsAt(p.width, dpi), top + TwipsToPixelsAt(p.height, dpi)};
+}
+
+SIZE ClientSize(UINT dpi) {
+    return {TwipsToPixelsAt(kClientWidth, dpi), TwipsToPixelsAt(kClientHeight, dpi)};
+}
+
+HICON LoadIconSized(HINSTANCE instance, int widthMetric, int heightMetric) {
+    return static_cast<HICON>(LoadImageW(instance,
+                                         MAKEINTRESOURCEW(kIconId),
+                                         IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric),
+                                         GetSystemMetrics(heightMetric),
+                                         LR_DEFAULTCOLOR));
+}
+
+void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = proc;
+    form.hInstance = instance;
+    form.hIcon = LoadIconSized(instance, SM_CXICON, SM_CYICON);
+    form.hIconSm = LoadIconSized(instance, SM_CXSMICON, SM_CYSMICON);
+    form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    form.hbrBackground = nullptr;  // the background is painted in the form's colour
+    form.lpszClassName = Form1::kClassName;
+    RegisterClassExW(&form);
+}
+
+// The first row of the timer table with the same interval as row `i`: the
+// rows of one interval share one system timer.
+std::size_t IntervalLead(std::size_t i) {
+    std::size_t lead = 0;
+    while (kTimerHandlers[lead].intervalMs != kTimerHandlers[i].intervalMs) {
+        ++lead;
+    }
+    return lead;
+}
+
+}  // namespace
+
+Form1::Form1(HINSTANCE instance) {
+    RegisterFormClass(instance, Proc);
+    const std::wstring caption = WideFromUtf8(kCaption);
+    // Made on the primary monitor, so that it has that monitor's dpi from the start.
+    hwnd_ = CreateWindowExW(kExStyle,
+                            kClassName,
+                            caption.c_str(),
+                            kStyle,
+                            0,
+                            0,
+                            0,
+                            0,
+                            nullptr,
+                            nullptr,
+                            instance,
+                            this);
+    names_.emplace();
+    CreateKeys(instance);
+    display_.emplace(hwnd_, kDisplayId, state_.Display, kDisplayMustFit);
+    names_->Describe(display_->handle(), kDisplayDescription);
+    CreateTooltip(instance);
+    LayOut(WindowDpi(hwnd_));
+    CentreOnPrimaryMonitor();
+
+    Form_Load(state_);
+    ShowState();
+    focused_ = keys_[0];
+}
+
+Form1::~Form1() {
+    display_.reset();
+    names_.reset();
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+    if (background_ != nullptr) {
+        DeleteObject(background_);
+    }
+}
+
+void Form1::CreateKeys(HINSTANCE instance) {
+    static_assert(std::size(kKeyControls) == kKeys, "one button for every row of the key table");
+    // Made in tab order: a window's children take the focus in the order they were made.
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        const KeyControl& control = kKeyControls[i];
+        const std::wstring caption = WideFromUtf8(control.caption);
+        const HWND key =
+            CreateWindowExW(0,
+                            L"BUTTON",
+                            caption.c_str(),
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                            0,
+                            0,
+                            0,
+                            0,
+                            hwnd_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.name))),
+                            instance,
+                            nullptr);
+        SetWindowSubclass(key, KeyProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        names_->Name(key, control.accessibleName);
+        if (control.tooltip != nullptr) {
+            names_->Describe(key, control.tooltip);
+        }
+        keys_[i] = key;
+    }
+}
+
+void Form1::CreateTooltip(HINSTANCE instance) {
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST,
+                               TOOLTIPS_CLASSW,
+                               nullptr,
+                               WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT,
+                               CW_USEDEFAULT,
+                               CW_USEDEFAULT,
+                               CW_USEDEFAULT,
+                               hwnd_,
+                               nullptr,
+                               instance,
+                               nullptr);
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        if (kKeyControls[i].tooltip == nullptr) {
+            continue;
+        }
+        std::wstring text = WideFromUtf8(kKeyControls[i].tooltip);
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(keys_[i]);
+        tool.lpszText = text.data();  // copied by the tooltip
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+// Twips become pixels at the window's dpi: the client area, every control
+// and the fonts. Done again when the window moves to a monitor of another dpi.
+void Form1::LayOut(UINT dpi) {
+    dpi_ = dpi;
+    const LOGFONTW desktop = MessageFont(dpi);
+    const HFONT font = CreateFontIndirectW(&desktop);
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        const RECT place = ToPixels(kKeyControls[i].place, dpi);
+        MoveWindow(keys_[i],
+                   place.left,
+                   place.top,
+                   place.right - place.left,
+                   place.bottom - place.top,
+                   TRUE);
+        SendMessageW(keys_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+    font_ = font;
+    display_->Place(ToPixels(kDisplayPlace, dpi), desktop);
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void Form1::CentreOnPrimaryMonitor() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    const SIZE outer = OuterSize(ClientSize(dpi_), kStyle, kExStyle, dpi_);
+    SetWindowPos(hwnd_,
+                 nullptr,
+                 work.left + (work.right - work.left - outer.cx) / 2,
+                 work.top + (work.bottom - work.top - outer.cy) / 2,
+                 outer.cx,
+                 outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form1::Click(std::size_t key) { AfterKey(kKeyControls[key].click(state_)); }
+
+// A key typed on the keyboard shows its button pressed for a moment.
+void Form1::ShowPressed(std::size_t key) {
+    SendMessageW(keys_[key], BM_SETSTATE, TRUE, 0);
+    SetTimer(hwnd_, kPressShownTimer + key, static_cast<UINT>(kPressShownMs), nullptr);
+}
+
+void Form1::AfterKey(KeyResult result) {
+    if (result == KeyResult::Refused) {
+        MessageBeep(MB_OK);
+    }
+    ShowState();
+}
+
+void Form1::Tick(UINT_PTR timer) {
+    if (timer >= kPressShownTimer && timer < kPressShownTimer + kKeys) {
+        KillTimer(hwnd_, timer);
+        SendMessageW(keys_[timer - kPressShownTimer], BM_SETSTATE, FALSE, 0);
+        return;
+    }
+    // The first enabled row of this interval is the one due.
+    for (const TimerHandler& row : kTimerHandlers) {
+        if (static_cast<UINT_PTR>(row.intervalMs) == timer && state_.*row.enabled) {
+            row.tick(state_, *this);
+            break;
+        }
+    }
+    ShowState();
+}
+
+// Rows of one interval share a system timer that runs while any of them is
+// enabled, so the blast's two timers, handing over at every beat, keep one
+// steady rhythm.
+void Form1::ShowTimers() {
+    for (std::size_t i = 0; i < kTimers; ++i) {
+        if (IntervalLead(i) != i) {
+            continue;
+        }
+        bool wanted = false;
+        for (std::size_t j = i; j < kTimers; ++j) {
+            wanted = wanted || (IntervalLead(j) == i && state_.*kTimerHandlers[j].enabled);
+        }
+        const auto id = static_cast<UINT_PTR>(kTimerHandlers[i].intervalMs);
+        if (wanted && !running_[i]) {
+            SetTimer(hwnd_, id, static_cast<UINT>(kTimerHandlers[i].intervalMs), nullptr);
+        } else if (!wanted && running_[i]) {
+            KillTimer(hwnd_, id);
+        }
+        running_[i] = wanted;
+    }
+    // Windows ticks timers on its system clock, every 15.6 ms unless a
+    // program asks for a finer one, which would stretch a 40 ms interval to
+    // 46.9 ms. While a timer runs, the clock is made as fine as it goes.
+    const bool timing = std::ranges::find(running_, true) != running_.end();
+    if (timing && !fineClock_) {
+        fineClock_ = timeBeginPeriod(kFinestClockMs) == TIMERR_NOERROR;
+    } else if (!timing && fineClock_) {
+        timeEndPeriod(kFinestClockMs);
+        fineClock_ = false;
+    }
+}
+
+void Form1::ShowState() {
+    // Timers first: the next beat is timed from here.
+    ShowTimers();
+    // Painted now, within the tick, the text before the colour, as the
+    // handlers change them: the screen may show the window between the two
+    // (Wine copies it to the screen while it is being painted) but never a
+    // beat's colour with the last beat's text.
+    display_->Refresh();
+    UpdateWindow(display_->handle());
+    ShowColour();
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void Form1::ShowColour() {
+    if (background_ != nullptr && state_.BackColor == shownColour_) {
+        return;
+    }
+    if (background_ != nullptr) {
+        DeleteObject(background_);
+    }
+    // A colour is 0x00BBGGRR, as a COLORREF.
+    background_ = CreateSolidBrush(state_.BackColor);
+    shownColour_ = state_.BackColor;
+    // The buttons too: themed ones draw their corners in the form's colour.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Form1::PaintBackground(HDC dc) const {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    FillRect(dc, &client, background_);
+}
+
+float Form1::Left() const {
+    RECT outer{};
+    GetWindowRect(hwnd_, &outer);
+    return static_cast<float>(static_cast<double>(outer.left) * kTwipsPerInch / dpi_);
+}
+
+float Form1::Top() const {
+    RECT outer{};
+    GetWindowRect(hwnd_, &outer);
+    return static_cast<float>(static_cast<double>(outer.top) * kTwipsPerInch / dpi_);
+}
+
+void Form1::Move(float left, float top) {
+    const auto pixels = [this](float twips) {
+        return static_cast<int>(std::lround(static_cast<double>(twips) * dpi_ / kTwipsPerInch));
+    };
+    SetWindowPos(hwnd_,
+                 nullptr,
+                 pixels(left),
+                 pixels(top),
+                 0,
+                 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form1::CopyDisplay() const {
+    const std::wstring text = WideFromUtf32(state_.Display.view());
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr) {
+        return;
+    }
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (OpenClipboard(hwnd_) == FALSE) {
+        GlobalFree(memory);
+        return;
+    }
+    EmptyClipboard();
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+        GlobalFree(memory);  // the clipboard owns it only once it took it
+    }
+    CloseClipboard();
+}
+
+// Keys typed while the window or any of its keys has the focus. True when handled.
+bool Form1::HandleKeyboard(HWND from, UINT message, WPARAM wParam) {
+    if (message == WM_KEYDOWN && wParam == VK_TAB) {
+        // No dialog manager here: Tab and Shift+Tab move along the tab order.
+        const bool back = GetKeyState(VK_SHIFT) < 0;
+        SetFocus(GetNextDlgTabItem(hwnd_, from == hwnd_ ? nullptr : from, back ? TRUE : FALSE));
+        SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        return true;
+    }
+    KeyboardAction action;
+    if (message == WM_CHAR) {
+        action = ActionForCharacter(wParam);
+    } else if (message == WM_KEYDOWN) {
+        action = ActionForKeyDown(wParam);
+    }
+    switch (action.kind) {
+        case KeyboardAction::Press:
+            // Pressed at once, so fast typing loses no key; the button shows the press.
+            Click(action.key);
+            ShowPressed(action.key);
+            return true;
+        case KeyboardAction::Copy:
+            CopyDisplay();
+            return true;
+        case KeyboardAction::Refuse:
+            MessageBeep(MB_OK);
+            return true;
+        case KeyboardAction::None:
+            break;
+    }
+    return false;
+}
+
+LRESULT CALLBACK
+Form1::KeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, KeyProc, 0);
+    } else if ((message == WM_CHAR || message == WM_KEYDOWN) &&
+               reinterpret_cast<Form1*>(self)->HandleKeyboard(hwnd, message, wParam)) {
+        return 0;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Form1::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (form == nullptr || !form->display_) {
+        return DefWindowProcW(hwnd, message, wParam, lParam);  // still being made
+    }
+    return form->Handle(message, wParam, lParam);
+}
+
+LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) {
+                for (std::size_t i = 0; i < kKeys; ++i) {
+                    if (ControlId(kKeyControls[i].name) == LOWORD(wParam)) {
+                        Click(i);
+                    }
+                }
+            }
+            return 0;
+        case WM_TIMER:
+            Tick(wParam);
+            return 0;
+        case WM_CHAR:
+        case WM_KEYDOWN:
+            if (HandleKeyboard(hwnd_, message, wParam)) {
+                return 0;
+            }
+            break;
+        case WM_ERASEBKGND:
+            PaintBackground(reinterpret_cast<HDC>(wParam));
+            return 1;
+        case WM_CTLCOLORBTN:
+            return reinterpret_cast<LRESULT>(background_);
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                focused_ = focus != nullptr && IsChild(hwnd_, focus) ? focus : focused_;
+            }
+            break;
+        case WM_SETFOCUS:
+            SetFocus(focused_);
+            return 0;
+        case WM_DPICHANGED: {
+            LayOut(HIWORD(wParam));
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            const SIZE outer = OuterSize(ClientSize(dpi_), kStyle, kExStyle, dpi_);
+            SetWindowPos(hwnd_,
+                         nullptr,
+                         suggested->left,
+                         suggested->top,
+                         outer.cx,
+                         outer.cy,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_CLOSE:
+            // The program ends with its window: the message loop stops, and
+            // the system takes the window away as the process ends, at once.
+            // (Destroying it first makes Wine wait for a window manager that
+            // may not be there, two seconds with the blast still shaking.)
+            for (const TimerHandler& row : kTimerHandlers) {
+                KillTimer(hwnd_, static_cast<UINT_PTR>(row.intervalMs));
+            }
+            PostQuitMessage(0);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace plomvar

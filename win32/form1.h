@@ -1,0 +1,73 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <optional>
+
+#include "engine/form_state.h"
+#include "launch/handler_table.h"
+#include "launch/window_frame.h"
+#include "win32/accessibility.h"
+#include "win32/display.h"
+
+namespace plomvar {
+
+// The calculator's one window. It owns the state, binds every click, typed
+// key and timer tick to its handler and shows the state after each one.
+class Form1 : private WindowFrame {
+  public:
+    static constexpr wchar_t kClassName[] = L"PlomvarForm1";
+    static constexpr int kDisplayId = 100;
+
+    explicit Form1(HINSTANCE instance);
+    ~Form1() override;
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    HWND handle() const { return hwnd_; }
+
+  private:
+    static constexpr std::size_t kKeys = 17;
+    static constexpr std::size_t kTimers = std::size(kTimerHandlers);
+
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK
+    KeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    bool HandleKeyboard(HWND from, UINT message, WPARAM wParam);
+
+    float Left() const override;
+    float Top() const override;
+    void Move(float left, float top) override;
+
+    void CreateKeys(HINSTANCE instance);
+    void CreateTooltip(HINSTANCE instance);
+    void LayOut(UINT dpi);
+    void CentreOnPrimaryMonitor();
+    void Click(std::size_t key);
+    void ShowPressed(std::size_t key);
+    void Tick(UINT_PTR timer);
+    void AfterKey(KeyResult result);
+    void ShowTimers();
+    void ShowState();
+    void ShowColour();
+    void CopyDisplay() const;
+    void PaintBackground(HDC dc) const;
+
+    HWND hwnd_ = nullptr;
+    FormState state_;
+    std::optional<Display> display_;
+    std::array<HWND, kKeys> keys_{};
+    HWND tooltip_ = nullptr;
+    HWND focused_ = nullptr;  // the control that had the focus when the window lost it
+    std::optional<AccessibleNames> names_;
+    UINT dpi_ = 96;
+    HFONT font_ = nullptr;
+    HBRUSH background_ = nullptr;
+    Colour shownColour_ = FormColour;
+    std::array<bool, kTimers> running_{};  // by the first row of each interval
+    bool fineClock_ = false;               // the system's clock made fine for the timers
+};
+
+}  // namespace plomvar

@@ -1,0 +1,59 @@
+#include "win32/keyboard.h"
+
+#include <string_view>
+
+#include "form/design.h"
+
+namespace plomvar {
+namespace {
+
+constexpr WPARAM kCtrlC = 0x03;  // the control character Ctrl+C types
+
+KeyboardAction PressFirst(auto pressedBy) {
+    for (std::size_t i = 0; i < std::size(kKeyControls); ++i) {
+        if (pressedBy(kKeyControls[i])) {
+            return {KeyboardAction::Press, i};
+        }
+    }
+    return {};
+}
+
+NamedKey NamedCharacter(WPARAM character) {
+    switch (character) {
+        case L'\r':
+            return NamedKey::Enter;
+        case 0x1B:
+            return NamedKey::Escape;
+        default:
+            return NamedKey::None;
+    }
+}
+
+}  // namespace
+
+KeyboardAction ActionForCharacter(WPARAM character) {
+    if (character == kCtrlC) {
+        return {KeyboardAction::Copy};
+    }
+    if (const NamedKey named = NamedCharacter(character); named != NamedKey::None) {
+        return PressFirst([named](const KeyControl& k) { return k.PressedBy(named); });
+    }
+    // Only printable ASCII presses a key; control characters never do.
+    if (character <= 0x20 || character >= 0x7F) {
+        return {};
+    }
+    const auto typed = static_cast<char32_t>(character);
+    if (kDecimalPoints.find(typed) != std::u32string_view::npos) {
+        return {KeyboardAction::Refuse};
+    }
+    return PressFirst([typed](const KeyControl& k) { return k.PressedBy(typed); });
+}
+
+KeyboardAction ActionForKeyDown(WPARAM virtualKey) {
+    if (virtualKey != VK_DELETE) {
+        return {};
+    }
+    return PressFirst([](const KeyControl& k) { return k.PressedBy(NamedKey::Delete); });
+}
+
+}  // namespace plomvar
