@@ -1,4 +1,5 @@
-# Installation and packaging of the calculator.
+# Installation and packaging of the calculator on Linux (the Windows program:
+# PackagingWindows.cmake).
 include(GNUInstallDirs)
 # Directories made by the install rules get the usual modes whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -18,50 +19,39 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/PackagingCommon.cmake)
 set(PLOMVAR_MAINTAINER "The Plomvar developers <plomvar@users.noreply.github.com>")
 
-# On Windows the executable carries its icon and version record, and is a GUI
-# program that opens no console.
-if(WIN32)
-    target_sources(plomvar PRIVATE "${PLOMVAR_RC_FILE}")
-    set_source_files_properties("${PLOMVAR_RC_FILE}" PROPERTIES
-                                OBJECT_DEPENDS "${PLOMVAR_WINDOWS_ICON}")
-    add_dependencies(plomvar plomvar_icon_files)
-    set_target_properties(plomvar PROPERTIES WIN32_EXECUTABLE ON)
-    install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION ${CMAKE_INSTALL_DOCDIR})
-else()
-    # The manual page and the changelog carry the version and the release
-    # date; the copyright file is made from LICENSE when that changes. Debian
-    # wants manual pages and changelogs compressed at the highest level and
-    # without a timestamp, so that the package comes out the same every time.
-    set(docs "${CMAKE_CURRENT_BINARY_DIR}/doc")
-    configure_file("${PROJECT_SOURCE_DIR}/resources/plomvar.1.in" "${docs}/plomvar.1" @ONLY)
-    configure_file("${PROJECT_SOURCE_DIR}/resources/changelog.in" "${docs}/changelog" @ONLY)
-    foreach(file IN ITEMS plomvar.1 changelog)
-        add_custom_command(OUTPUT "${docs}/${file}.gz"
-                           COMMAND gzip -9 --no-name --keep --force "${docs}/${file}"
-                           DEPENDS "${docs}/${file}" VERBATIM)
-    endforeach()
-    add_custom_command(OUTPUT "${docs}/copyright"
-                       COMMAND "${CMAKE_COMMAND}" -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
-                               -DOUTPUT=${docs}/copyright -DUPSTREAM_NAME=Plomvar
-                               -P "${CMAKE_CURRENT_LIST_DIR}/DebianCopyright.cmake"
-                       DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE" "${CMAKE_CURRENT_LIST_DIR}/DebianCopyright.cmake"
-                       COMMENT "Writing the copyright file from LICENSE" VERBATIM)
-    add_custom_target(plomvar_docs ALL
-                      DEPENDS "${docs}/plomvar.1.gz" "${docs}/changelog.gz" "${docs}/copyright")
-    set(PLOMVAR_MANUAL_PAGE "${docs}/plomvar.1.gz")
+# The manual page and the changelog carry the version and the release
+# date; the copyright file is made from LICENSE when that changes. Debian
+# wants manual pages and changelogs compressed at the highest level and
+# without a timestamp, so that the package comes out the same every time.
+set(docs "${CMAKE_CURRENT_BINARY_DIR}/doc")
+configure_file("${PROJECT_SOURCE_DIR}/resources/plomvar.1.in" "${docs}/plomvar.1" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/resources/changelog.in" "${docs}/changelog" @ONLY)
+foreach(file IN ITEMS plomvar.1 changelog)
+    add_custom_command(OUTPUT "${docs}/${file}.gz"
+                       COMMAND gzip -9 --no-name --keep --force "${docs}/${file}"
+                       DEPENDS "${docs}/${file}" VERBATIM)
+endforeach()
+add_custom_command(OUTPUT "${docs}/copyright"
+                   COMMAND "${CMAKE_COMMAND}" -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+                           -DOUTPUT=${docs}/copyright -DUPSTREAM_NAME=Plomvar
+                           -P "${CMAKE_CURRENT_LIST_DIR}/DebianCopyright.cmake"
+                   DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE" "${CMAKE_CURRENT_LIST_DIR}/DebianCopyright.cmake"
+                   COMMENT "Writing the copyright file from LICENSE" VERBATIM)
+add_custom_target(plomvar_docs ALL
+                  DEPENDS "${docs}/plomvar.1.gz" "${docs}/changelog.gz" "${docs}/copyright")
+set(PLOMVAR_MANUAL_PAGE "${docs}/plomvar.1.gz")
 
-    install(FILES "${docs}/plomvar.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    install(FILES "${docs}/changelog.gz" "${docs}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES "${docs}/plomvar.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES "${docs}/changelog.gz" "${docs}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-    # A stripped install (as CPack makes one) also drops the compiler's
-    # version notes, which the program does not need.
-    install(CODE "
-        if(CMAKE_INSTALL_DO_STRIP)
-            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:plomvar>\"
-                            COMMAND_ERROR_IS_FATAL ANY)
-        endif()")
-endif()
+# A stripped install (as CPack makes one) also drops the compiler's
+# version notes, which the program does not need.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:plomvar>\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
 
 # A Debian package: cpack --config <build>/CPackConfig.cmake -G DEB
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PLOMVAR_MAINTAINER}")
