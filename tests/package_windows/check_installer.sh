@@ -97,7 +97,9 @@ check_installed() {
 
 check_window() {
     # Started as a user starts it: from the shortcut.
-    wine start /unix "$shortcut" || fail "the Start menu shortcut does not start"
+    # (start returns once the program is started; a shortcut that leads
+    # elsewhere can leave it waiting on an error box.)
+    timeout 60 wine start /unix "$shortcut" || fail "the Start menu shortcut does not start a program"
     local window
     if window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Plomvar$' 2>/dev/null | head -n 1) &&
         [ -n "$window" ]; then
@@ -107,9 +109,13 @@ check_window() {
     else
         fail "the installed program shows no window named Plomvar within 60 seconds"
     fi
-    # Closed as its close box would (WM_CLOSE), so that it can be uninstalled.
+    # Closed as its close box would (WM_CLOSE), so that it can be uninstalled;
+    # whatever the shortcut started that does not end so is ended.
     wine taskkill /im plomvar.exe >/dev/null 2>&1 || true
-    wineserver --wait
+    if ! timeout 60 wineserver --wait; then
+        fail "the program started from the shortcut did not end within 60 seconds of WM_CLOSE"
+        wineserver --kill
+    fi
 }
 
 # Nothing of the program is left: no file or folder that was not in the fresh
