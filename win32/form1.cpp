@@ -4,11 +4,11 @@
 #include <mmsystem.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "form/design.h"
 #include "launch/launch.h"
+#include "win32/clipboard.h"
 #include "win32/dpi.h"
 #include "win32/keyboard.h"
 #include "win32/wide_text.h"
@@ -35,6 +35,8 @@ constexpr int ControlId(const char* name) {
 // the handlers' timers, which are known by their intervals).
 constexpr UINT_PTR kPressShownTimer = 1000;
 constexpr UINT kFinestClockMs = 1;
+// How far a themed button's rounded corner shows what lies behind it.
+constexpr int kButtonCornerPixelsAt96 = 3;
 static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
     return t.intervalMs > 0 && static_cast<UINT_PTR>(t.intervalMs) < kPressShownTimer;
 }));
@@ -303,8 +305,26 @@ void Form1::ShowColour() {
     // A colour is 0x00BBGGRR, as a COLORREF.
     background_ = CreateSolidBrush(state_.BackColor);
     shownColour_ = state_.BackColor;
-    // The buttons too: themed ones draw their corners in the form's colour.
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    // Themed buttons show the form's colour at their rounded corners. Only
+    // the corners are painted again: a whole themed button costs far more to
+    // draw (all 17 took longer than a beat under Wine on a busy machine).
+    const int corner = MulDiv(kButtonCornerPixelsAt96, static_cast<int>(dpi_), 96);
+    for (const HWND key : keys_) {
+        RECT whole{};
+        GetClientRect(key, &whole);
+        const HRGN corners = CreateRectRgn(0, 0, 0, 0);
+        for (const POINT at : {POINT{whole.left, whole.top},
+                               POINT{whole.right - corner, whole.top},
+                               POINT{whole.left, whole.bottom - corner},
+                               POINT{whole.right - corner, whole.bottom - corner}}) {
+            const HRGN square = CreateRectRgn(at.x, at.y, at.x + corner, at.y + corner);
+            CombineRgn(corners, corners, square, RGN_OR);
+            DeleteObject(square);
+        }
+        RedrawWindow(key, nullptr, corners, RDW_INVALIDATE | RDW_ERASE);
+        DeleteObject(corners);
+    }
 }
 
 void Form1::PaintBackground(HDC dc) const {
@@ -338,25 +358,7 @@ void Form1::Move(float left, float top) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Form1::CopyDisplay() const {
-    const std::wstring text = WideFromUtf32(state_.Display.view());
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory == nullptr) {
-        return;
-    }
-    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-    GlobalUnlock(memory);
-    if (OpenClipboard(hwnd_) == FALSE) {
-        GlobalFree(memory);
-        return;
-    }
-    EmptyClipboard();
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-        GlobalFree(memory);  // the clipboard owns it only once it took it
-    }
-    CloseClipboard();
-}
+void Form1::CopyDisplay() const { CopyToClipboard(hwnd_, WideFromUtf32(state_.Display.view())); }
 
 // Keys typed while the window or any of its keys has the focus. True when handled.
 bool Form1::HandleKeyboard(HWND from, UINT message, WPARAM wParam) {

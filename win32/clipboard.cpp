@@ -1,0 +1,33 @@
+#include "win32/clipboard.h"
+
+#include <cstring>
+
+namespace plomvar {
+
+bool CopyToClipboard(HWND owner, const std::wstring& text) {
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr) {
+        return false;
+    }
+    void* const copy = GlobalLock(memory);
+    if (copy == nullptr) {
+        GlobalFree(memory);
+        return false;
+    }
+    std::memcpy(copy, text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (OpenClipboard(owner) == FALSE) {
+        GlobalFree(memory);
+        return false;
+    }
+    EmptyClipboard();
+    const bool taken = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!taken) {
+        GlobalFree(memory);  // the clipboard owns it only once it took it
+    }
+    CloseClipboard();
+    return taken;
+}
+
+}  // namespace plomvar
