@@ -29,6 +29,8 @@ scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j "$job
 
 # The engine and launch tests built as Windows programs and run under Wine.
 scripts/test-windows.sh
+# The Windows installer and zip, under Wine, and built twice to compare.
+scripts/test-windows-package.sh
 
 # About 20 seconds of fuzzing from the committed seeds (./fuzz.sh runs longer).
 fuzz_corpus="$(mktemp -d)"

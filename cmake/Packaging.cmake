@@ -1,4 +1,5 @@
-# Installation and packaging of the calculator.
+# Installation and packaging of the calculator on Linux (the Windows program:
+# PackagingWindows.cmake).
 include(GNUInstallDirs)
 # Directories made by the install rules get the usual modes whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -15,98 +16,46 @@ foreach(size IN LISTS PLOMVAR_ICON_SIZES)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# The package's one-line summary, also the manual page's NAME line.
-set(PLOMVAR_SUMMARY "small desktop calculator that works from left to right")
+include(${CMAKE_CURRENT_LIST_DIR}/PackagingCommon.cmake)
 set(PLOMVAR_MAINTAINER "The Plomvar developers <plomvar@users.noreply.github.com>")
 
-# On Windows the executable carries its icon and version record, and is a GUI
-# program that opens no console.
-if(WIN32)
-    target_sources(plomvar PRIVATE "${PLOMVAR_RC_FILE}")
-    set_source_files_properties("${PLOMVAR_RC_FILE}" PROPERTIES
-                                OBJECT_DEPENDS "${PLOMVAR_WINDOWS_ICON}")
-    add_dependencies(plomvar plomvar_icon_files)
-    set_target_properties(plomvar PROPERTIES WIN32_EXECUTABLE ON)
-    install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION ${CMAKE_INSTALL_DOCDIR})
-else()
-    # The release date in the form of a Debian changelog (RFC 5322), worked
-    # out from the date written once beside the version.
-    if(NOT PLOMVAR_RELEASE_DATE MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
-        message(FATAL_ERROR "PLOMVAR_RELEASE_DATE \"${PLOMVAR_RELEASE_DATE}\" is not YYYY-MM-DD")
-    endif()
-    math(EXPR year "${CMAKE_MATCH_1}")
-    math(EXPR month "1${CMAKE_MATCH_2} - 100")
-    math(EXPR day "1${CMAKE_MATCH_3} - 100")
-    # Sakamoto's weekday rule; 0 is Sunday.
-    set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
-    math(EXPR index "${month} - 1")
-    list(GET month_offsets ${index} offset)
-    set(y ${year})
-    if(month LESS 3)
-        math(EXPR y "${year} - 1")
-    endif()
-    math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
-    set(weekdays Sun Mon Tue Wed Thu Fri Sat)
-    set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-    list(GET weekdays ${weekday} weekday_name)
-    list(GET months ${index} month_name)
-    set(PLOMVAR_RELEASE_DATE_RFC5322
-        "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000")
+# The manual page and the changelog carry the version and the release
+# date; the copyright file is made from LICENSE when that changes. Debian
+# wants manual pages and changelogs compressed at the highest level and
+# without a timestamp, so that the package comes out the same every time.
+set(docs "${CMAKE_CURRENT_BINARY_DIR}/doc")
+configure_file("${PROJECT_SOURCE_DIR}/resources/plomvar.1.in" "${docs}/plomvar.1" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/resources/changelog.in" "${docs}/changelog" @ONLY)
+foreach(file IN ITEMS plomvar.1 changelog)
+    add_custom_command(OUTPUT "${docs}/${file}.gz"
+                       COMMAND gzip -9 --no-name --keep --force "${docs}/${file}"
+                       DEPENDS "${docs}/${file}" VERBATIM)
+endforeach()
+add_custom_command(OUTPUT "${docs}/copyright"
+                   COMMAND "${CMAKE_COMMAND}" -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+                           -DOUTPUT=${docs}/copyright -DUPSTREAM_NAME=Plomvar
+                           -P "${CMAKE_CURRENT_LIST_DIR}/DebianCopyright.cmake"
+                   DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE" "${CMAKE_CURRENT_LIST_DIR}/DebianCopyright.cmake"
+                   COMMENT "Writing the copyright file from LICENSE" VERBATIM)
+add_custom_target(plomvar_docs ALL
+                  DEPENDS "${docs}/plomvar.1.gz" "${docs}/changelog.gz" "${docs}/copyright")
+set(PLOMVAR_MANUAL_PAGE "${docs}/plomvar.1.gz")
 
-    # The manual page and the changelog carry the version and the release
-    # date; the copyright file is made from LICENSE when that changes. Debian
-    # wants manual pages and changelogs compressed at the highest level and
-    # without a timestamp, so that the package comes out the same every time.
-    set(docs "${CMAKE_CURRENT_BINARY_DIR}/doc")
-    configure_file("${PROJECT_SOURCE_DIR}/resources/plomvar.1.in" "${docs}/plomvar.1" @ONLY)
-    configure_file("${PROJECT_SOURCE_DIR}/resources/changelog.in" "${docs}/changelog" @ONLY)
-    foreach(file IN ITEMS plomvar.1 changelog)
-        add_custom_command(OUTPUT "${docs}/${file}.gz"
-                           COMMAND gzip -9 --no-name --keep --force "${docs}/${file}"
-                           DEPENDS "${docs}/${file}" VERBATIM)
-    endforeach()
-    add_custom_command(OUTPUT "${docs}/copyright"
-                       COMMAND "${CMAKE_COMMAND}" -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
-                               -DOUTPUT=${docs}/copyright -DUPSTREAM_NAME=Plomvar
-                               -P "${CMAKE_CURRENT_LIST_DIR}/DebianCopyright.cmake"
-                       DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE" "${CMAKE_CURRENT_LIST_DIR}/DebianCopyright.cmake"
-                       COMMENT "Writing the copyright file from LICENSE" VERBATIM)
-    add_custom_target(plomvar_docs ALL
-                      DEPENDS "${docs}/plomvar.1.gz" "${docs}/changelog.gz" "${docs}/copyright")
-    set(PLOMVAR_MANUAL_PAGE "${docs}/plomvar.1.gz")
+install(FILES "${docs}/plomvar.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES "${docs}/changelog.gz" "${docs}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-    install(FILES "${docs}/plomvar.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    install(FILES "${docs}/changelog.gz" "${docs}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-    # A stripped install (as CPack makes one) also drops the compiler's
-    # version notes, which the program does not need.
-    install(CODE "
-        if(CMAKE_INSTALL_DO_STRIP)
-            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:plomvar>\"
-                            COMMAND_ERROR_IS_FATAL ANY)
-        endif()")
-endif()
+# A stripped install (as CPack makes one) also drops the compiler's
+# version notes, which the program does not need.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:plomvar>\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
 
 # A Debian package: cpack --config <build>/CPackConfig.cmake -G DEB
-set(CPACK_PACKAGE_NAME plomvar)
-set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_VENDOR "The Plomvar developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PLOMVAR_SUMMARY}")
-set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PLOMVAR_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# Lines of at most 80 characters; an empty line starts a new paragraph.
-set(CPACK_PACKAGE_DESCRIPTION "\
-Plomvar is a small calculator in one window of fixed size, with a one-line
-display and seventeen keys. It adds, subtracts, multiplies and divides
-double-precision numbers strictly from left to right, as the keys are pressed,
-with at most one operation pending. It works with the mouse or the keyboard.
-
-Its ICBM key is a joke: it flies a text missile across the display, then the
-window explodes, flashes and shakes. From then on the calculator is locked
-until its window is closed.")
 # Library dependencies are read off the binary by dpkg-shlibdeps. The font is
 # not a library, but without it the Japanese text shows as empty boxes; Qt's
 # Wayland plugin lets the program start on a Wayland desktop that has no X.

@@ -32,7 +32,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                orca speech-dispatcher
                # the desktop checks: window managers on Xvfb, a headless Wayland
                # compositor, and X tools to look at the window and ask it to change
-               openbox xfwm4 weston wmctrl x11-utils xdotool)
+               openbox xfwm4 weston wmctrl x11-utils xdotool
+               # the Windows installer's compiler, and unzip to read the portable zip
+               nsis unzip)
 # The tests read and write numbers under each of these as the process locale.
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
 

@@ -1,0 +1,39 @@
+# Installation and packaging of the Windows program, from the MinGW build on
+# Debian: cpack --config <build>/CPackConfig.cmake -B <build>/package makes
+#   plomvar-<version>-win64.exe  an installer (NSIS) for all users, in Program Files;
+#   plomvar-<version>-win64.zip  the same files in one folder, to unpack and run.
+# Windows programs keep their files together in one folder: the program, its
+# licence and a short README, as text files with Windows line ends.
+include(${CMAKE_CURRENT_LIST_DIR}/PackagingCommon.cmake)
+
+install(TARGETS plomvar RUNTIME DESTINATION .)
+# configure_file gives the template's own lines Windows line ends, not those
+# inside a value it fills in.
+string(REPLACE "\n" "\r\n" PLOMVAR_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+configure_file("${PROJECT_SOURCE_DIR}/resources/README-windows.txt.in"
+               "${PROJECT_BINARY_DIR}/windows/README.txt" @ONLY NEWLINE_STYLE CRLF)
+configure_file("${PROJECT_SOURCE_DIR}/LICENSE"
+               "${PROJECT_BINARY_DIR}/windows/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
+install(FILES "${PROJECT_BINARY_DIR}/windows/README.txt" "${PROJECT_BINARY_DIR}/windows/LICENSE.txt"
+        DESTINATION .)
+# The installer's licence page shows the same text.
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_BINARY_DIR}/windows/LICENSE.txt")
+
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64")
+# The name Windows shows: the install folder, the Start menu entry and the
+# program's entry under installed apps.
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Plomvar)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Plomvar)
+set(CPACK_NSIS_DISPLAY_NAME Plomvar)
+set(CPACK_NSIS_MUI_ICON "${PLOMVAR_WINDOWS_ICON}")
+set(CPACK_NSIS_MUI_UNIICON "${PLOMVAR_WINDOWS_ICON}")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "plomvar${CMAKE_EXECUTABLE_SUFFIX}")
+set(CPACK_NSIS_UNINSTALL_NAME uninstall)
+# The installer's own version record, in the four parts of the program's.
+string(REPLACE "," "." CPACK_NSIS_VERSION_QUAD "${PLOMVAR_RC_VERSION}")
+# The installer script is this project's own (cmake/nsis/NSIS.template.in):
+# a 64-bit installer, the uninstall entry Windows expects, and an uninstaller
+# that removes exactly what was installed.
+list(PREPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/nsis")
+include(CPack)
