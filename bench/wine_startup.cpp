@@ -18,30 +18,16 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/launches.h"
 #include "bench/x_watch.h"
 
 extern char** environ;
 
 using namespace plomvar::bench;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kLaunches = 10;  // each, after one that warms the caches
-
-struct Launch {
-    double ms;
-    double residentMiB;
-};
-
-Launch Measure(pid_t pid, Clock::time_point start) {
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const long kib = ResidentKiB(pid);
-    kill(pid, SIGKILL);  // no WM_CLOSE: Wine would wait for a window manager
-    waitpid(pid, nullptr, 0);
-    return {ms, static_cast<double>(kib) / 1024};
-}
 
 Launch LaunchOnce(XWatch& watch, const char* program) {
     char wine[] = "wine";
@@ -55,7 +41,8 @@ Launch LaunchOnce(XWatch& watch, const char* program) {
         }
         const auto running = [pid] { return waitpid(pid, nullptr, WNOHANG) == 0; };
         if (watch.WaitForMap(pid, running)) {
-            return Measure(pid, start);
+            return Measure(
+                pid, start, SIGKILL);  // no WM_CLOSE: Wine would wait for a window manager
         }
         // Wine may end a first start in a session without a window (while
         // it brings the prefix up to date, say): try again, a few times.
@@ -79,19 +66,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     XWatch watch;
-    const char* const programs[] = {argv[1], argv[2]};
-    for (const char* program : programs) {
-        LaunchOnce(watch, program);  // warms the page cache and Wine's own
-    }
-    std::vector<double> ms[2], mib[2];
-    for (int round = 0; round < kLaunches; ++round) {
-        for (int k = 0; k < 2; ++k) {
-            const int which = (round + k) % 2;  // who goes first alternates
-            const Launch launch = LaunchOnce(watch, programs[which]);
-            ms[which].push_back(launch.ms);
-            mib[which].push_back(launch.residentMiB);
-        }
-    }
+    const std::array<const char*, 2> programs = {argv[1], argv[2]};
+    const auto [ms, mib] =
+        LaunchInTurns(programs, kLaunches, [&](const char* p) { return LaunchOnce(watch, p); });
     std::printf(
         "Under Wine: file size; start-up, `wine` started to MapNotify, and VmRSS 1 s later,\n"
         "median of %d launches each:\n",

@@ -19,27 +19,15 @@ cmake -S . -B "$build" -G Ninja "${toolchain[@]}" \
     -DPLOMVAR_WINDOW=ON -DPLOMVAR_BENCH=OFF
 cmake --build "$build" --target "${programs[@]}" "${window_targets[@]}"
 
-# A Wine prefix of the build's own, made once (about 15 seconds and 700 MB)
-# and kept; Wine brings it up to date itself when Wine is upgraded. No display:
-# the tests need none, and without one Wine opens no window while it makes
-# the prefix. No Mono or Gecko either, which Wine would offer to install.
+# A Wine prefix of the build's own for the engine's tests, made once (about
+# 20 seconds and 700 MB) and kept; Wine brings it up to date itself when Wine
+# is upgraded.
 export WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
 if [ ! -e "$WINEPREFIX/.made" ]; then
     echo "Making a Wine prefix in $WINEPREFIX"
-    rm -rf "$WINEPREFIX"
-    # Its status is no guide: with no 32-bit Wine (wine32:i386, not needed for
-    # 64-bit programs) it fails to run the 32-bit half of the set-up and says
-    # so, having made the 64-bit prefix. The registry tells whether it did.
-    wineboot --init >"$build/wineboot.log" 2>&1 || true
-    wineserver --wait
-    if [ ! -s "$WINEPREFIX/system.reg" ]; then
-        cat "$build/wineboot.log" >&2
-        echo "Wine made no prefix in $WINEPREFIX" >&2
-        exit 1
-    fi
-    touch "$WINEPREFIX/.made"
+    scripts/wine-prefix.sh "$WINEPREFIX"
 fi
+unset DISPLAY WAYLAND_DISPLAY
 
 # One Wine server for all the programs, so that each does not start its own;
 # stopped when done.

@@ -19,22 +19,17 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/launches.h"
 #include "bench/x_watch.h"
 
 extern char** environ;
 
 using namespace plomvar::bench;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kLaunches = 12;  // each, after one that warms the caches
 constexpr double kTargetTimeRatio = 1.1, kTargetExtraMiB = 3;
-
-struct Launch {
-    double ms;
-    double residentMiB;
-};
 
 Launch LaunchOnce(XWatch& watch, const char* program) {
     char* argv[] = {const_cast<char*>(program), nullptr};
@@ -48,12 +43,7 @@ Launch LaunchOnce(XWatch& watch, const char* program) {
         std::fprintf(stderr, "lost the X connection waiting for %s\n", program);
         std::exit(1);
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const long kib = ResidentKiB(pid);
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    return {ms, static_cast<double>(kib) / 1024};
+    return Measure(pid, start, SIGTERM);
 }
 
 }  // namespace
@@ -62,19 +52,9 @@ int main() {
     // Both programs must reach the same X server as the watcher.
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     XWatch watch;
-    const char* const programs[] = {PLOMVAR_PROGRAM, MINIMAL_WINDOW_PROGRAM};
-    for (const char* program : programs) {
-        LaunchOnce(watch, program);  // warms the page cache and the font cache
-    }
-    std::vector<double> ms[2], mib[2];
-    for (int round = 0; round < kLaunches; ++round) {
-        for (int k = 0; k < 2; ++k) {
-            const int which = (round + k) % 2;  // who goes first alternates
-            const Launch launch = LaunchOnce(watch, programs[which]);
-            ms[which].push_back(launch.ms);
-            mib[which].push_back(launch.residentMiB);
-        }
-    }
+    const auto [ms, mib] = LaunchInTurns({PLOMVAR_PROGRAM, MINIMAL_WINDOW_PROGRAM},
+                                         kLaunches,
+                                         [&](const char* p) { return LaunchOnce(watch, p); });
     const double timeRatio = Median(ms[0]) / Median(ms[1]);
     const double extraMiB = Median(mib[0]) - Median(mib[1]);
     std::printf("Start-up, launch to MapNotify, and VmRSS 1 s later, median of %d launches each:\n",

@@ -1,0 +1,63 @@
+#pragma once
+
+// Launching two programs in turns for their start-up figures: the time until
+// a program's window is mapped and its resident memory a second later.
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "bench/figures.h"
+
+namespace plomvar::bench {
+
+using Clock = std::chrono::steady_clock;
+
+struct Launch {
+    double ms;
+    double residentMiB;
+};
+
+// The time from `start` until now, and the resident memory a second later;
+// the process is then ended with `signal`.
+inline Launch Measure(pid_t pid, Clock::time_point start, int signal) {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long kib = ResidentKiB(pid);
+    kill(pid, signal);
+    waitpid(pid, nullptr, 0);
+    return {ms, static_cast<double>(kib) / 1024};
+}
+
+struct Figures {
+    std::array<std::vector<double>, 2> ms, residentMiB;
+};
+
+// Launches each of the two programs once to warm the caches, then `launches`
+// times each, taking turns, who goes first alternating: a change in the
+// machine's load falls on both alike.
+template <typename LaunchOnce>
+Figures LaunchInTurns(const std::array<const char*, 2>& programs,
+                      int launches,
+                      LaunchOnce launchOnce) {
+    for (const char* program : programs) {
+        launchOnce(program);
+    }
+    Figures figures;
+    for (int round = 0; round < launches; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            const int which = (round + k) % 2;
+            const Launch launch = launchOnce(programs[which]);
+            figures.ms[which].push_back(launch.ms);
+            figures.residentMiB[which].push_back(launch.residentMiB);
+        }
+    }
+    return figures;
+}
+
+}  // namespace plomvar::bench
