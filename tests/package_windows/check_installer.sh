@@ -155,14 +155,10 @@ expect_value QuietUninstallString '"C:\Program Files\Plomvar\uninstall.exe" /S _
 echo "Uninstalling: $quiet"
 printf '%s\r\n' "$quiet" >"$work/uninstall.bat"
 wine cmd /c "$(winepath -w "$work/uninstall.bat")" >/dev/null || fail "$quiet ended with status $?"
+# The uninstaller's own file goes a moment after it ends, by a command of
+# Wine's that the wait includes.
 wineserver --wait
-# Windows keeps a running program's file: until the next restart the
-# uninstaller itself stays, alone in its folder.
-listing=$(cd "$folder" 2>/dev/null && ls | tr '\n' ' ')
-[ "$listing" = "uninstall.exe " ] ||
-    fail "after the uninstall, C:\\Program Files\\Plomvar holds \"$listing\", expected only uninstall.exe until a restart"
-[ ! -e "$shortcut" ] || fail "after the uninstall: the Start menu shortcut is still there"
-wine reg query "$key" >/dev/null 2>&1 && fail "after the uninstall: the uninstall entry is still there"
+check_nothing_left "after the uninstall"
 restart
 check_nothing_left "after the uninstall and a restart"
 
