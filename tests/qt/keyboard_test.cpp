@@ -13,7 +13,6 @@
 #include "window_driver.h"
 
 using plomvar::Form1;
-using plomvar::test::ClickKeys;
 using plomvar::test::KeyWithCaption;
 using plomvar::test::Shown;
 
@@ -86,24 +85,12 @@ class PressedPaints : public QObject {
 
 }  // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public QObject, private plomvar::test::ShownForm {
     Q_OBJECT
 
-  private:
-    std::unique_ptr<Form1> form;
-    int beeps = 0;
-
-    void click(const QString& keys) { ClickKeys(*form, keys); }
-    QTimer* timer(const char* name) const { return form->findChild<QTimer*>(name); }
-
   private slots:
-    void init() {
-        beeps = 0;
-        form = std::make_unique<Form1>(nullptr, [this] { ++beeps; });
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() { form.reset(); }
+    void init() { open(); }
+    void cleanup() { close(); }
 
     void typedKeys_data() {
         QTest::addColumn<int>("row");
@@ -138,12 +125,12 @@ class KeyboardTest : public QObject {
         QFETCH(bool, waitForTheBlast);
         QFETCH(QString, then);
         QFETCH(int, beeps);
-        click(keys);
+        clickKeys(keys);
         if (waitForTheBlast) {
             QTRY_VERIFY_WITH_TIMEOUT(timer("Timer2")->isActive() || timer("Timer3")->isActive(),
                                      5000);
         }
-        click(then);
+        clickKeys(then);
         QCOMPARE(this->beeps, beeps);
     }
 
@@ -165,7 +152,7 @@ class KeyboardTest : public QObject {
     }
     void enterAfterAClickPressesEquals() {
         QFETCH(int, key);
-        click("7 * 6");
+        clickKeys("7 * 6");
         QCOMPARE(form->focusWidget(), KeyWithCaption(*form, "6"));
         QTest::keyClick(form->focusWidget(), Qt::Key(key));
         QCOMPARE(Shown(*form), QString("42"));

@@ -7,7 +7,11 @@
 #include <QPushButton>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
+
+#include "qt/form1.h"
 
 namespace plomvar::test {
 
@@ -34,5 +38,22 @@ inline void ClickKeys(const QWidget& form, const QString& keys) {
 inline QString Shown(const QWidget& form) {
     return form.findChild<QObject*>("Label1")->property("text").toString();
 }
+
+// A calculator window shown afresh for each test, its beeps counted: a test
+// class calls open() from its init slot and close() from its cleanup slot.
+struct ShownForm {
+    std::unique_ptr<Form1> form;
+    int beeps = 0;
+
+    void open() {
+        beeps = 0;
+        form = std::make_unique<Form1>(nullptr, [this] { ++beeps; });
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void close() { form.reset(); }
+    void clickKeys(const QString& keys) const { ClickKeys(*form, keys); }
+    QTimer* timer(const char* name) const { return form->findChild<QTimer*>(name); }
+};
 
 }  // namespace plomvar::test

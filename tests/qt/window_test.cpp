@@ -31,24 +31,12 @@ QColor Background(const QWidget& form) { return form.palette().color(QPalette::W
 
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, private plomvar::test::ShownForm {
     Q_OBJECT
 
-  private:
-    std::unique_ptr<Form1> form;
-    int beeps = 0;
-
-    void clickKeys(const QString& keys) { plomvar::test::ClickKeys(*form, keys); }
-    QTimer* timer(const char* name) const { return form->findChild<QTimer*>(name); }
-
   private slots:
-    void init() {
-        beeps = 0;
-        form = std::make_unique<Form1>(nullptr, [this] { ++beeps; });
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() { form.reset(); }
+    void init() { open(); }
+    void cleanup() { close(); }
 
     void controlsStandInTheirPlaces_data() {
         QTest::addColumn<QString>("name");
