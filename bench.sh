@@ -41,7 +41,7 @@ if [ ${#WINE_BENCHMARKS[@]} -gt 0 ]; then
     nice -n 19 cmake --build build-bench-win --target plomvar minimal_window_win32
     [ -e build-bench-win/wine-prefix/.made ] || scripts/wine-prefix.sh build-bench-win/wine-prefix
 fi
-windows_programs=(build-bench-win/win32/plomvar.exe
+windows_programs=(build-bench-win/bin/plomvar.exe
                   build-bench-win/bench/win32/minimal_window_win32.exe)
 
 export BENCHMARK_REPETITIONS="${BENCHMARK_REPETITIONS:-3}"

@@ -1,5 +1,5 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compiler
-# (g++-mingw-w64-x86-64-posix): the Win32 program (win32/plomvar.exe) and the tests:
+# (g++-mingw-w64-x86-64-posix): the Win32 program (bin/plomvar.exe) and the tests:
 #   cmake -S . -B build-win --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
 #   cmake --build build-win
 # The test programs then run under Wine (`ctest --test-dir build-win`, or

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +31,9 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", platform->c_str());
     }
     plomvar::KeepAccessibilityOn();
+    std::optional<plomvar::StartGuard> startGuard(std::in_place);
     QApplication app(argc, argv);
+    startGuard.reset();
     plomvar::SetUpApplication();
 
     plomvar::Form1 form;

@@ -2,7 +2,7 @@
 # Runs the built program as a user would from a terminal without any display,
 # and checks that --help, --version and an unknown option answer at once with
 # the statuses and texts of a command-line program, while Qt's own options
-# still reach Qt.
+# still reach Qt, and that a start with no display says so in one line.
 #   check_program.sh PROGRAM VERSION
 set -euo pipefail
 program="$1" version="$2"
@@ -50,4 +50,20 @@ run -platform no-such-platform
 [ "$status" -ne 0 ] && [[ $err == *'"no-such-platform"'* ]] \
     || fail "-platform should reach Qt, which names the platform it cannot find: status $status, stderr: $err"
 
-[ $failures -eq 0 ] && echo "--version, --help, --bogus and Qt's -platform answered as expected"
+# With no display to open the window on, one line says so, and the status is 1.
+no_display() {
+    local what="$1" expected="$2"
+    [ "$status" -eq 1 ] || fail "$what should exit with 1, not $status (stderr: $err)"
+    [ "$(wc -l <"$scratch/err")" -eq 1 ] && [[ $err == "plomvar: cannot open the window: "*"$expected"* ]] ||
+        fail "$what should say in one line \"plomvar: cannot open the window: ...$expected...\", not: $err"
+}
+run
+no_display "no display at all" "(neither DISPLAY nor WAYLAND_DISPLAY is set)"
+# A display that nobody serves: a number beyond any server's, on a folder of
+# sockets that does not exist.
+DISPLAY=unix:"$scratch"/no-such-socket:7 run
+no_display "a display that does not answer" "display"
+DISPLAY=unix:"$scratch"/no-such-socket:7 QT_QPA_PLATFORM=xcb run
+no_display "xcb chosen with a display that does not answer" "display"
+
+[ $failures -eq 0 ] && echo "--version, --help, --bogus, Qt's -platform and no display answered as expected"

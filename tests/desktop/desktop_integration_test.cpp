@@ -53,27 +53,39 @@ class DesktopIntegrationTest : public QObject {
     void platformChoice_data() {
         QTest::addColumn<QString>("qtQpaPlatform");  // null: unset
         QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("waylandDisplay");
         QTest::addColumn<QString>("chosen");  // null: Qt's own choice
         const QString unset;
-        QTest::newRow("X display, nothing chosen: X first, Wayland as fallback") << unset << ":0"
-                                                                                 << "xcb;wayland";
+        QTest::newRow("X and Wayland displays, nothing chosen: X first, Wayland as fallback")
+            << unset << ":0"
+            << "wayland-0"
+            << "xcb;wayland";
+        QTest::newRow("X display alone, nothing chosen: X, no Wayland to fall back on")
+            << unset << ":0" << unset << "xcb";
         QTest::newRow("X display, empty choice counts as none") << ""
                                                                 << ":0"
+                                                                << "wayland-0"
                                                                 << "xcb;wayland";
         QTest::newRow("X display, user chose wayland") << "wayland"
-                                                       << ":0" << unset;
+                                                       << ":0"
+                                                       << "wayland-0" << unset;
         QTest::newRow("X display, user chose xcb") << "xcb"
-                                                   << ":0" << unset;
-        QTest::newRow("no X display, user chose offscreen") << "offscreen" << unset << unset;
-        QTest::newRow("no X display (Wayland only), nothing chosen") << unset << unset << unset;
-        QTest::newRow("empty DISPLAY, nothing chosen") << unset << "" << unset;
+                                                   << ":0" << unset << unset;
+        QTest::newRow("no X display, user chose offscreen")
+            << "offscreen" << unset << unset << unset;
+        QTest::newRow("no X display (Wayland only), nothing chosen")
+            << unset << unset << "wayland-0" << unset;
+        QTest::newRow("empty DISPLAY, nothing chosen") << unset << ""
+                                                       << "wayland-0" << unset;
     }
     void platformChoice() {
         QFETCH(QString, qtQpaPlatform);
         QFETCH(QString, display);
+        QFETCH(QString, waylandDisplay);
         QFETCH(QString, chosen);
         const ScopedVariable platformVariable("QT_QPA_PLATFORM", qtQpaPlatform);
         const ScopedVariable displayVariable("DISPLAY", display);
+        const ScopedVariable waylandVariable("WAYLAND_DISPLAY", waylandDisplay);
         const std::optional<std::string> platform = ChoosePlatform(ReadPlatformEnvironment());
 
         QCOMPARE(platform ? QString::fromStdString(*platform) : QString(), chosen);

@@ -6,7 +6,7 @@
 # a difference.
 #   check_reproducible.sh <cmake> <cpack> <work dir> <source dir> <cpack generators> <files> <configure args...>
 # <cpack generators>: e.g. "DEB", or "" for those the build itself names.
-# <files>: paths relative to a build folder, globs allowed: "package/*.deb qt/plomvar".
+# <files>: paths relative to a build folder, globs allowed: "package/*.deb bin/plomvar".
 set -euo pipefail
 cmake=$1 cpack=$2 work=$3 source=$4 generators=$5 files=$6
 shift 6
