@@ -73,6 +73,11 @@ inline constexpr KeyLook kKeyLooks[] = {
 // that "5.5" does not silently become 55.
 inline constexpr std::u32string_view kDecimalPoints = U".,";
 
+// Whether a typed character is refused with a beep rather than passed over.
+constexpr bool RefusedWhenTyped(char32_t typed) {
+    return typed != 0 && kDecimalPoints.find(typed) != std::u32string_view::npos;
+}
+
 // How long a key typed on the keyboard shows its button pressed.
 inline constexpr int kPressShownMs = 100;
 

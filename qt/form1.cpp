@@ -238,7 +238,7 @@ void Form1::keyPressEvent(QKeyEvent* event) {
         }
     }
     const char32_t typed = TypedCharacter(event->key());
-    if (plain && typed != 0 && kDecimalPoints.find(typed) != std::u32string_view::npos) {
+    if (plain && RefusedWhenTyped(typed)) {
         beep_();
         return;
     }

@@ -77,14 +77,15 @@ struct TypedCase {
     const char* name;
     char32_t typed;
     NamedKey named;
-    const char* presses;  // the caption of the one key it presses, or "" for none
+    const char* presses;   // the caption of the one key it presses, or "" for none
+    bool refused = false;  // beeps instead of passing unheard
 };
 
 void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 
 class Typed : public ::testing::TestWithParam<TypedCase> {};
 
-TEST_P(Typed, PressesOneKeyAtMost) {
+TEST_P(Typed, PressesOneKeyAtMostOrIsRefused) {
     const TypedCase& c = GetParam();
     std::string pressed;
     for (const KeyControl& key : kKeyControls) {
@@ -93,6 +94,8 @@ TEST_P(Typed, PressesOneKeyAtMost) {
         }
     }
     EXPECT_EQ(pressed, c.presses);
+    EXPECT_EQ(RefusedWhenTyped(c.typed), c.refused)
+        << (c.refused ? "should beep" : "should not beep");
 }
 
 // clang-format off
@@ -107,16 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Keyboard, Typed, ::testing::Values(
     TypedCase{"enter", 0, NamedKey::Enter, "="},
     TypedCase{"escape", 0, NamedKey::Escape, "CA"},
     TypedCase{"delete", 0, NamedKey::Delete, "CA"},
-    TypedCase{"decimal_point", U'.', NamedKey::None, ""},
+    TypedCase{"decimal_point", U'.', NamedKey::None, "", true},
+    TypedCase{"decimal_comma", U',', NamedKey::None, "", true},
     TypedCase{"letter", U'c', NamedKey::None, ""},
     TypedCase{"no_key", 0, NamedKey::None, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
-
-TEST(Design, DecimalPointsAreRefusedNotIgnored) {
-    EXPECT_NE(kDecimalPoints.find(U'.'), std::u32string_view::npos);
-    EXPECT_NE(kDecimalPoints.find(U','), std::u32string_view::npos);
-}
 
 struct FitCase {
     const char* name;
@@ -132,6 +131,9 @@ const FitCase kFits[] = {
     {"a tenth", [](double s) { return 1000 * s; }, 100, 0.1},
     // Glyphs snap to whole pixels: the ink grows in steps of 10.
     {"snapped sizes", [](double s) { return 10 * std::ceil(20 * s); }, 125, 0.6},
+    // Steps so coarse that the first guess, just under the straight ratio,
+    // still overflows: the search has to shrink it before it narrows in.
+    {"first guess too large", [](double s) { return 100 * std::ceil(10 * s); }, 250, 0.2},
 };
 // clang-format on
 
@@ -141,7 +143,15 @@ class Fit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(Fit, FindsTheLargestScaleThatFitsToWithinAFewPercent) {
     const FitCase& c = GetParam();
-    const double scale = FittingScale(c.reach, c.room);
+    // Each measurement is a text laid out anew: a search that does not end
+    // (or takes hundreds) is stopped here with every size fitting.
+    constexpr int kEnoughMeasurements = 200;
+    int measurements = 0;
+    const auto counted = [&](double scale) {
+        return ++measurements > kEnoughMeasurements ? 0.0 : c.reach(scale);
+    };
+    const double scale = FittingScale(counted, c.room);
+    EXPECT_LE(measurements, kEnoughMeasurements) << "the search did not end";
     EXPECT_LE(c.reach(scale), c.room) << "the texts do not fit at scale " << scale;
     EXPECT_LE(scale, c.largestFitting);
     EXPECT_GE(scale, c.largestFitting * 0.97) << "the font was made smaller than it needs";

@@ -43,7 +43,7 @@ KeyboardAction ActionForCharacter(WPARAM character) {
         return {};
     }
     const auto typed = static_cast<char32_t>(character);
-    if (kDecimalPoints.find(typed) != std::u32string_view::npos) {
+    if (RefusedWhenTyped(typed)) {
         return {KeyboardAction::Refuse};
     }
     return PressFirst([typed](const KeyControl& k) { return k.PressedBy(typed); });
