@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -53,6 +54,46 @@ TEST(Design, EveryControlStandsInsideTheClientAreaAndApartFromTheOthers) {
         }
     }
     EXPECT_TRUE(Inside(kDisplayPlace));
+}
+
+// The design's places, written out once; the windows' tests take them from
+// the design and check that each window puts its controls there.
+TEST(Design, EveryControlHasItsPlace) {
+    struct Row {
+        const char* name;
+        Place place;
+    };
+    const Row rows[] = {
+        {"Command7", {120, 480, 375, 255}},
+        {"Command8", {600, 480, 375, 255}},
+        {"Command9", {1080, 480, 375, 255}},
+        {"Command11", {1560, 480, 375, 255}},
+        {"Command4", {120, 840, 375, 255}},
+        {"Command5", {600, 840, 375, 255}},
+        {"Command6", {1080, 840, 375, 255}},
+        {"Command15", {1560, 840, 375, 255}},
+        {"Command1", {120, 1200, 375, 255}},
+        {"Command2", {600, 1200, 375, 255}},
+        {"Command3", {1080, 1200, 375, 255}},
+        {"Command16", {1560, 1200, 375, 255}},
+        {"Command10", {120, 1560, 375, 255}},
+        {"Command13", {600, 1560, 375, 255}},
+        {"Command14", {1080, 1560, 375, 255}},
+        {"Command12", {1560, 1560, 375, 255}},
+        {"Command17", {120, 1920, 1815, 255}},
+    };
+    const auto text = [](const Place& p) {
+        return std::to_string(p.left) + "," + std::to_string(p.top) + " " +
+               std::to_string(p.width) + "x" + std::to_string(p.height);
+    };
+    EXPECT_EQ(text(kDisplayPlace), "105,120 1830x240") << "Label1";
+    EXPECT_EQ(std::size(rows), std::size(kKeyControls));
+    for (const Row& row : rows) {
+        const auto key = std::ranges::find(
+            kKeyControls, std::string_view(row.name), [](const KeyControl& k) { return k.name; });
+        ASSERT_NE(key, kKeyControls.end()) << row.name;
+        EXPECT_EQ(text(key->place), text(row.place)) << row.name;
+    }
 }
 
 TEST(Design, TheIcbmKeySpansTheLastRowUnderTheGrid) {

@@ -71,8 +71,9 @@ inline const std::u32string kBlastTextB = U"ドカーーーーーン！\u3000";
 inline std::u32string FlightText(int ticks) {
     return kMissileText + std::u32string(static_cast<std::size_t>(ticks), U'\u3000');
 }
-// The window's own colour and the red of the flashes, as 0x00BBGGRR.
-inline constexpr Colour kOwnColour = 0x00A4D1D2, kRed = 0x000000FF;
+// The window's own colour (its value is pinned once, by the engine's tests)
+// and the red of the flashes, as 0x00BBGGRR.
+inline constexpr Colour kOwnColour = FormColour, kRed = 0x000000FF;
 
 // The largest double written out in full: 309 digits.
 inline std::string LargestDoubleDigits() {

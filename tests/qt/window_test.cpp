@@ -14,7 +14,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "form/design.h"
 #include "launch/launch.h"
+#include "qt/convert.h"
 #include "qt/display_label.h"
 #include "qt/form1.h"
 #include "window_driver.h"
@@ -25,7 +27,7 @@ using plomvar::test::Shown;
 
 namespace {
 
-const QColor kOwnColour(0xD2, 0xD1, 0xA4);
+const QColor kOwnColour = plomvar::ToQColor(plomvar::FormColour);
 
 QColor Background(const QWidget& form) { return form.palette().color(QPalette::Window); }
 
@@ -41,33 +43,18 @@ class WindowTest : public QObject, private plomvar::test::ShownForm {
     void controlsStandInTheirPlaces_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<QRect>("pixels");  // twips / 15
-        const struct {
-            const char *name, *caption;
-            int left, top, width, height;
-        } rows[] = {
-            {"Label1", "0", 105, 120, 1830, 240},
-            {"Command7", "7", 120, 480, 375, 255},
-            {"Command8", "8", 600, 480, 375, 255},
-            {"Command9", "9", 1080, 480, 375, 255},
-            {"Command11", "CA", 1560, 480, 375, 255},
-            {"Command4", "4", 120, 840, 375, 255},
-            {"Command5", "5", 600, 840, 375, 255},
-            {"Command6", "6", 1080, 840, 375, 255},
-            {"Command15", "*", 1560, 840, 375, 255},
-            {"Command1", "1", 120, 1200, 375, 255},
-            {"Command2", "2", 600, 1200, 375, 255},
-            {"Command3", "3", 1080, 1200, 375, 255},
-            {"Command16", "/", 1560, 1200, 375, 255},
-            {"Command10", "0", 120, 1560, 375, 255},
-            {"Command13", "=", 600, 1560, 375, 255},
-            {"Command14", "-", 1080, 1560, 375, 255},
-            {"Command12", "+", 1560, 1560, 375, 255},
-            {"Command17", "ICBM", 120, 1920, 1815, 255},
+        QTest::addColumn<QRect>("pixels");
+        const auto pixels = [](const plomvar::Place& p) {
+            using plomvar::TwipsToPixels;
+            return QRect(TwipsToPixels(p.left),
+                         TwipsToPixels(p.top),
+                         TwipsToPixels(p.width),
+                         TwipsToPixels(p.height));
         };
-        for (const auto& r : rows) {
-            QTest::newRow(r.name) << r.name << QString(r.caption)
-                                  << QRect(r.left / 15, r.top / 15, r.width / 15, r.height / 15);
+        QTest::newRow("Label1") << "Label1"
+                                << "0" << pixels(plomvar::kDisplayPlace);
+        for (const plomvar::KeyControl& key : plomvar::kKeyControls) {
+            QTest::newRow(key.name) << key.name << key.caption << pixels(key.place);
         }
     }
     void controlsStandInTheirPlaces() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calculator.h"
+#include "engine/form_state.h"
 
 namespace plomvar::wintest {
 namespace {
@@ -20,7 +21,8 @@ const std::wstring kMissile = L"<ICBM";
 const std::wstring kBlastA = L"ドカーーーーーン！";
 const std::wstring kBlastB = L"ドカーーーーーン！\u3000";  // one ideographic space more
 constexpr COLORREF kRed = RGB(0xFF, 0, 0);
-constexpr COLORREF kOwnColour = RGB(0xD2, 0xD1, 0xA4);
+// COLORREF keeps colours as 0x00BBGGRR too.
+constexpr COLORREF kOwnColour = plomvar::FormColour;
 
 bool IsBlast(const std::wstring& text) { return text == kBlastA || text == kBlastB; }
 

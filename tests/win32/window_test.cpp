@@ -13,7 +13,8 @@
 namespace plomvar::wintest {
 namespace {
 
-constexpr COLORREF kOwnColour = RGB(0xD2, 0xD1, 0xA4);
+// COLORREF keeps colours as 0x00BBGGRR too.
+constexpr COLORREF kOwnColour = plomvar::FormColour;
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 
 // A place in twips as pixels at `dpi`, in the client area's coordinates.
