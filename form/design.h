@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "launch/handler_table.h"
+#include "launch/window_frame.h"
 
 namespace plomvar {
 
@@ -123,12 +124,21 @@ double FittingScale(Reach reach, double room) {
     return fits;
 }
 
-// Every place lies on whole pixels at 96 dpi (15 twips each), so that no
-// control is blurred or a pixel off its neighbours on a desktop of that size.
+// A place in twips as whole pixels at `dpi`: corner and size each to the
+// nearest pixel, so that controls of one size stay of one size.
+inline Place InPixels(const Place& twips, int dpi) {
+    return {TwipsToPixels(twips.left, dpi),
+            TwipsToPixels(twips.top, dpi),
+            TwipsToPixels(twips.width, dpi),
+            TwipsToPixels(twips.height, dpi)};
+}
+
+// Every place lies on whole pixels at the design's dpi, so that no control is
+// blurred or a pixel off its neighbours on a desktop of that size.
 constexpr bool OnWholePixels(const Place& p) {
-    constexpr int kTwipsPerPixelAt96 = 15;
-    return p.left % kTwipsPerPixelAt96 == 0 && p.top % kTwipsPerPixelAt96 == 0 &&
-           p.width % kTwipsPerPixelAt96 == 0 && p.height % kTwipsPerPixelAt96 == 0;
+    constexpr int kTwipsPerPixel = kTwipsPerInch / kDesignDpi;
+    return p.left % kTwipsPerPixel == 0 && p.top % kTwipsPerPixel == 0 &&
+           p.width % kTwipsPerPixel == 0 && p.height % kTwipsPerPixel == 0;
 }
 static_assert(OnWholePixels(kDisplayPlace) && OnWholePixels({0, 0, kClientWidth, kClientHeight}));
 static_assert(std::ranges::all_of(kKeyLooks,

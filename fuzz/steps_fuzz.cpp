@@ -316,7 +316,8 @@ class Run {
     }
 
     void DragBy(int dxPixels, int dyPixels) {
-        DragTo(frame_.Left() + PixelsToTwips(dxPixels), frame_.Top() + PixelsToTwips(dyPixels));
+        DragTo(frame_.Left() + PixelsToTwips(dxPixels, kDesignDpi),
+               frame_.Top() + PixelsToTwips(dyPixels, kDesignDpi));
     }
     void DragTo(float left, float top) {
         frame_.Drag(Clamped(left), Clamped(top));

@@ -21,11 +21,9 @@
 namespace plomvar {
 namespace {
 
-QRect ToPixels(const Place& p) {
-    return {TwipsToPixels(static_cast<float>(p.left)),
-            TwipsToPixels(static_cast<float>(p.top)),
-            TwipsToPixels(static_cast<float>(p.width)),
-            TwipsToPixels(static_cast<float>(p.height))};
+QRect ToPixels(const Place& twips, int dpi) {
+    const Place pixels = InPixels(twips, dpi);
+    return {pixels.left, pixels.top, pixels.width, pixels.height};
 }
 
 // The keyboard keys that a named key of the design stands for.
@@ -66,7 +64,8 @@ Form1::Form1(QWidget* parent, std::function<void()> beep)
     InstallAccessibility();  // before the caption or any control is announced
     setObjectName("Form1");
     setWindowTitle(kCaption);
-    setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+    setFixedSize(TwipsToPixels(kClientWidth, logicalDpiX()),
+                 TwipsToPixels(kClientHeight, logicalDpiX()));
     // Asked now, so that the window manager answers while the controls are built.
     const FrameExtentsRequest frame(*this);
     QPalette own = palette();
@@ -76,7 +75,7 @@ Form1::Form1(QWidget* parent, std::function<void()> beep)
 
     display_ = new DisplayLabel(state_.Display, kDisplayMustFit, this);
     display_->setObjectName(kDisplayName);
-    display_->setGeometry(ToPixels(kDisplayPlace));
+    display_->setGeometry(ToPixels(kDisplayPlace, logicalDpiX()));
     display_->setAccessibleDescription(kDisplayDescription);
     new Announcer(*display_);  // a screen reader speaks each new text of the display
     createKeys();
@@ -94,7 +93,7 @@ void Form1::createKeys() {
         const KeyControl& control = kKeyControls[i];
         auto* key = new QPushButton(control.caption, this);
         key->setObjectName(control.name);
-        key->setGeometry(ToPixels(control.place));
+        key->setGeometry(ToPixels(control.place, logicalDpiX()));
         key->setAccessibleName(control.accessibleName);
         key->setAutoDefault(false);
         if (control.tooltip != nullptr) {
@@ -214,9 +213,11 @@ void Form1::showState() {
     }
 }
 
-float Form1::Left() const { return PixelsToTwips(pos().x()); }
-float Form1::Top() const { return PixelsToTwips(pos().y()); }
-void Form1::Move(float left, float top) { move(TwipsToPixels(left), TwipsToPixels(top)); }
+float Form1::Left() const { return PixelsToTwips(pos().x(), logicalDpiX()); }
+float Form1::Top() const { return PixelsToTwips(pos().y(), logicalDpiX()); }
+void Form1::Move(float left, float top) {
+    move(TwipsToPixels(left, logicalDpiX()), TwipsToPixels(top, logicalDpiX()));
+}
 
 void Form1::copyDisplay() const { QGuiApplication::clipboard()->setText(display_->text()); }
 

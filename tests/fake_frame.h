@@ -42,12 +42,14 @@ class FakeFrame : public WindowFrame {
     void Record(const FormState& state) { recorded_ = &state; }
     std::vector<MoveRecord> moves;
 
-    int PixelX() const { return TwipsToPixels(left_); }
-    int PixelY() const { return TwipsToPixels(top_); }
+    int PixelX() const { return TwipsToPixels(left_, kDesignDpi); }
+    int PixelY() const { return TwipsToPixels(top_, kDesignDpi); }
 
   private:
     float Placed(float twips) const {
-        return placement_ == Placement::WholePixels ? PixelsToTwips(TwipsToPixels(twips)) : twips;
+        return placement_ == Placement::WholePixels
+                   ? PixelsToTwips(TwipsToPixels(twips, kDesignDpi), kDesignDpi)
+                   : twips;
     }
 
     Placement placement_;

@@ -36,7 +36,9 @@ TEST_P(BlastOnPixels, AnHourEndsWhereItStartedWithTheFlashesDone) {
     const int start = GetParam().pixel;
     FormState s = Loaded();
     ASSERT_EQ(Command17_Click(s), KeyResult::Done);
-    FakeFrame frame(PixelsToTwips(start), PixelsToTwips(40), FakeFrame::Placement::WholePixels);
+    FakeFrame frame(PixelsToTwips(start, kDesignDpi),
+                    PixelsToTwips(40, kDesignDpi),
+                    FakeFrame::Placement::WholePixels);
     while (s.Timer1Enabled) {
         TickNext(s, frame);
     }

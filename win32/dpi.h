@@ -8,13 +8,6 @@
 
 namespace plomvar {
 
-inline constexpr int kTwipsPerInch = 1440;
-
-// Twips to whole pixels at `dpi`, to the nearest.
-inline int TwipsToPixelsAt(int twips, UINT dpi) {
-    return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch);
-}
-
 UINT WindowDpi(HWND window);
 
 // The outer size of a window whose client area is `client` pixels, at `dpi`.

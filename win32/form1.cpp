@@ -41,13 +41,14 @@ static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
     return t.intervalMs > 0 && static_cast<UINT_PTR>(t.intervalMs) < kPressShownTimer;
 }));
 
-RECT ToPixels(const Place& p, UINT dpi) {
-    const int left = TwipsToPixelsAt(p.left, dpi), top = TwipsToPixelsAt(p.top, dpi);
-    return {left, top, left + TwipsToPixelsAt(p.width, dpi), top + TwipsToPixelsAt(p.height, dpi)};
+RECT ToPixels(const Place& twips, UINT dpi) {
+    const Place p = InPixels(twips, static_cast<int>(dpi));
+    return {p.left, p.top, p.left + p.width, p.top + p.height};
 }
 
 SIZE ClientSize(UINT dpi) {
-    return {TwipsToPixelsAt(kClientWidth, dpi), TwipsToPixelsAt(kClientHeight, dpi)};
+    return {TwipsToPixels(kClientWidth, static_cast<int>(dpi)),
+            TwipsToPixels(kClientHeight, static_cast<int>(dpi))};
 }
 
 HICON LoadIconSized(HINSTANCE instance, int widthMetric, int heightMetric) {
@@ -336,18 +337,18 @@ void Form1::PaintBackground(HDC dc) const {
 float Form1::Left() const {
     RECT outer{};
     GetWindowRect(hwnd_, &outer);
-    return static_cast<float>(static_cast<double>(outer.left) * kTwipsPerInch / dpi_);
+    return PixelsToTwips(outer.left, static_cast<int>(dpi_));
 }
 
 float Form1::Top() const {
     RECT outer{};
     GetWindowRect(hwnd_, &outer);
-    return static_cast<float>(static_cast<double>(outer.top) * kTwipsPerInch / dpi_);
+    return PixelsToTwips(outer.top, static_cast<int>(dpi_));
 }
 
 void Form1::Move(float left, float top) {
     const auto pixels = [this](float twips) {
-        return static_cast<int>(std::lround(static_cast<double>(twips) * dpi_ / kTwipsPerInch));
+        return TwipsToPixels(twips, static_cast<int>(dpi_));
     };
     SetWindowPos(hwnd_,
                  nullptr,

@@ -44,12 +44,10 @@ class WindowTest : public QObject, private plomvar::test::ShownForm {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("pixels");
-        const auto pixels = [](const plomvar::Place& p) {
-            using plomvar::TwipsToPixels;
-            return QRect(TwipsToPixels(p.left),
-                         TwipsToPixels(p.top),
-                         TwipsToPixels(p.width),
-                         TwipsToPixels(p.height));
+        // Qt lays out in pixels of 1/96 inch at every scale.
+        const auto pixels = [](const plomvar::Place& twips) {
+            const plomvar::Place p = plomvar::InPixels(twips, plomvar::kDesignDpi);
+            return QRect(p.left, p.top, p.width, p.height);
         };
         QTest::newRow("Label1") << "Label1"
                                 << "0" << pixels(plomvar::kDisplayPlace);

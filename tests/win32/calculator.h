@@ -39,8 +39,6 @@ double MillisecondsSince(Clock::time_point start);
 
 // The screen's dpi in this session (Wine: LogPixels of the prefix).
 int ScreenDpi();
-// Twips to pixels at `dpi`, as Windows programs convert them.
-inline int Pixels(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
 
 // What the session's dpi (EXPECTED_DPI, set by the test script) means for the window.
 struct DpiFacts {

@@ -19,12 +19,12 @@ constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 
 // A place in twips as pixels at `dpi`, in the client area's coordinates.
 RECT PlaceInPixels(const Place& place, int dpi) {
-    const int left = Pixels(place.left, dpi), top = Pixels(place.top, dpi);
-    return {left, top, left + Pixels(place.width, dpi), top + Pixels(place.height, dpi)};
+    const Place p = InPixels(place, dpi);
+    return {p.left, p.top, p.left + p.width, p.top + p.height};
 }
 
 // Exact where the twips fall on whole pixels at this dpi, else within one pixel.
-int Slack(int twips, int dpi) { return (twips * dpi) % 1440 == 0 ? 0 : 1; }
+int Slack(int twips, int dpi) { return (twips * dpi) % kTwipsPerInch == 0 ? 0 : 1; }
 
 RECT RelativeTo(const RECT& inner, const RECT& outer) {
     return {inner.left - outer.left,
