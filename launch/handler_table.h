@@ -32,27 +32,58 @@ constexpr std::optional<std::size_t> FindKey(std::string_view text, bool byName 
     return FindKeyIn(kKeyHandlers, text, byName);
 }
 
+// The clocks that the timers run on. The blast's two timers hand over to each
+// other at every beat: on one clock, each beat lasts its interval, however
+// long the hand-over takes, instead of its interval and the hand-over.
+enum class TimerClock { Flight, Blast };
+
 struct TimerHandler {
     const char* name;  // the control's name
     int intervalMs;
     bool FormState::*enabled;
     void (*tick)(FormState&, WindowFrame&);
+    TimerClock clock;
 };
 
 inline constexpr TimerHandler kTimerHandlers[] = {
     {.name = "Timer1",
      .intervalMs = FlightTickMs,
      .enabled = &FormState::Timer1Enabled,
-     .tick = [](FormState& s, WindowFrame&) { Timer1_Timer(s); }},
+     .tick = [](FormState& s, WindowFrame&) { Timer1_Timer(s); },
+     .clock = TimerClock::Flight},
     {.name = "Timer2",
      .intervalMs = BlastTickMs,
      .enabled = &FormState::Timer2Enabled,
-     .tick = Timer2_Timer},
+     .tick = Timer2_Timer,
+     .clock = TimerClock::Blast},
     {.name = "Timer3",
      .intervalMs = BlastTickMs,
      .enabled = &FormState::Timer3Enabled,
-     .tick = Timer3_Timer},
+     .tick = Timer3_Timer,
+     .clock = TimerClock::Blast},
 };
+inline constexpr std::size_t kTimerCount = std::size(kTimerHandlers);
+
+// The first row on the same clock as row `row`. A window runs one clock for
+// the rows that share it, at the lead row's interval, and ticks on it the
+// row that is enabled.
+constexpr std::size_t ClockLead(std::size_t row) {
+    std::size_t lead = 0;
+    while (kTimerHandlers[lead].clock != kTimerHandlers[row].clock) {
+        ++lead;
+    }
+    return lead;
+}
+static_assert(
+    [] {
+        for (std::size_t row = 0; row < kTimerCount; ++row) {
+            if (kTimerHandlers[row].intervalMs != kTimerHandlers[ClockLead(row)].intervalMs) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "the rows on one clock tick at one interval");
 
 // Runs the tick of the first enabled timer, as the event loop would when that
 // one falls due (the handlers never leave two enabled at once); returns false

@@ -87,7 +87,6 @@ Form1::Form1(QWidget* parent, std::function<void()> beep)
 }
 
 void Form1::createKeys() {
-    static_assert(std::size(kKeyControls) == kKeys, "one button for every row of the key table");
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         const KeyControl& control = kKeyControls[i];
@@ -112,8 +111,6 @@ void Form1::createKeys() {
 }
 
 void Form1::createTimers() {
-    static_assert(std::size(kTimerHandlers) == kTimers,
-                  "one timer for every row of the timer table");
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         const TimerHandler& control = kTimerHandlers[i];
         auto* timer = new QTimer(this);
@@ -127,6 +124,48 @@ void Form1::createTimers() {
         });
         timers_[i] = timer;
     }
+}
+
+// Each row has a timer of its own, active while the row is enabled. A timer
+// that hands over to another row on its clock, as the blast's do at every
+// beat, starts that row's timer for the time left to the clock's next tick,
+// so that the hand-over does not stretch the beat.
+void Form1::showTimers() {
+    for (std::size_t lead = 0; lead < kTimerCount; ++lead) {
+        if (ClockLead(lead) != lead) {
+            continue;
+        }
+        bool running = false;
+        for (std::size_t row = lead; row < kTimerCount; ++row) {
+            running = running || (ClockLead(row) == lead && timers_[row]->isActive());
+        }
+        for (std::size_t row = lead; row < kTimerCount; ++row) {
+            const bool enabled = state_.*kTimerHandlers[row].enabled;
+            // Starting a running timer would restart its interval and break the rhythm.
+            if (ClockLead(row) == lead && !enabled && timers_[row]->isActive()) {
+                timers_[row]->stop();
+                timers_[row]->setInterval(kTimerHandlers[row].intervalMs);
+            }
+        }
+        for (std::size_t row = lead; row < kTimerCount; ++row) {
+            if (ClockLead(row) == lead && state_.*kTimerHandlers[row].enabled &&
+                !timers_[row]->isActive()) {
+                startTimer(row, running);
+            }
+        }
+    }
+}
+
+void Form1::startTimer(std::size_t row, bool handOver) {
+    using std::chrono::milliseconds;
+    const auto now = std::chrono::steady_clock::now();
+    const milliseconds interval(kTimerHandlers[row].intervalMs);
+    auto& due = due_[ClockLead(row)];
+    // A clock that fell a whole tick behind (a stalled desktop) starts afresh
+    // rather than ticking twice to catch up.
+    due = handOver && due + interval > now ? due + interval : now + interval;
+    const auto left = std::chrono::round<milliseconds>(due - now);
+    timers_[row]->start(static_cast<int>(left.count()));
 }
 
 void Form1::centreOnScreen(const std::optional<QMargins>& frame) {
@@ -194,16 +233,7 @@ void Form1::afterKey(KeyResult result) {
 void Form1::showState() {
     // Timers first: the next blast beat is timed from here, so the work below
     // must not stretch the beat.
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-        QTimer* timer = timers_[i];
-        const bool enabled = state_.*kTimerHandlers[i].enabled;
-        // Starting a running timer would restart its interval and break the rhythm.
-        if (enabled && !timer->isActive()) {
-            timer->start();
-        } else if (!enabled && timer->isActive()) {
-            timer->stop();
-        }
-    }
+    showTimers();
     display_->refresh();
     if (state_.BackColor != shownColour_) {
         QPalette colour = palette();

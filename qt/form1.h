@@ -3,10 +3,12 @@
 #include <QMargins>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 
 #include "engine/form_state.h"
+#include "launch/handler_table.h"
 #include "launch/window_frame.h"
 
 class QPushButton;
@@ -35,9 +37,6 @@ class Form1 : public QWidget, private WindowFrame {
   private:
     static void DesktopBeep();
 
-    static constexpr int kKeys = 17;
-    static constexpr int kTimers = 3;
-
     float Left() const override;
     float Top() const override;
     void Move(float left, float top) override;
@@ -49,13 +48,17 @@ class Form1 : public QWidget, private WindowFrame {
     void stayUnstretched();
     void afterKey(KeyResult result);
     void showState();
+    void showTimers();
+    void startTimer(std::size_t row, bool handOver);
     void copyDisplay() const;
 
     const std::function<void()> beep_;
     FormState state_;
     DisplayLabel* display_ = nullptr;
-    std::array<QPushButton*, kKeys> keys_{};
-    std::array<QTimer*, kTimers> timers_{};
+    std::array<QPushButton*, kKeyCount> keys_{};
+    std::array<QTimer*, kTimerCount> timers_{};
+    // For each clock, by its lead row: when its next tick is due.
+    std::array<std::chrono::steady_clock::time_point, kTimerCount> due_{};
     Colour shownColour_ = FormColour;
 };
 

@@ -73,16 +73,6 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
     RegisterClassExW(&form);
 }
 
-// The first row of the timer table with the same interval as row `i`: the
-// rows of one interval share one system timer.
-std::size_t IntervalLead(std::size_t i) {
-    std::size_t lead = 0;
-    while (kTimerHandlers[lead].intervalMs != kTimerHandlers[i].intervalMs) {
-        ++lead;
-    }
-    return lead;
-}
-
 }  // namespace
 
 Form1::Form1(HINSTANCE instance) {
@@ -126,9 +116,8 @@ Form1::~Form1() {
 }
 
 void Form1::CreateKeys(HINSTANCE instance) {
-    static_assert(std::size(kKeyControls) == kKeys, "one button for every row of the key table");
     // Made in tab order: a window's children take the focus in the order they were made.
-    for (std::size_t i = 0; i < kKeys; ++i) {
+    for (std::size_t i = 0; i < kKeyCount; ++i) {
         const KeyControl& control = kKeyControls[i];
         const std::wstring caption = WideFromUtf8(control.caption);
         const HWND key =
@@ -166,7 +155,7 @@ void Form1::CreateTooltip(HINSTANCE instance) {
                                nullptr,
                                instance,
                                nullptr);
-    for (std::size_t i = 0; i < kKeys; ++i) {
+    for (std::size_t i = 0; i < kKeyCount; ++i) {
         if (kKeyControls[i].tooltip == nullptr) {
             continue;
         }
@@ -187,7 +176,7 @@ void Form1::LayOut(UINT dpi) {
     dpi_ = dpi;
     const LOGFONTW desktop = MessageFont(dpi);
     const HFONT font = CreateFontIndirectW(&desktop);
-    for (std::size_t i = 0; i < kKeys; ++i) {
+    for (std::size_t i = 0; i < kKeyCount; ++i) {
         const RECT place = ToPixels(kKeyControls[i].place, dpi);
         MoveWindow(keys_[i],
                    place.left,
@@ -236,32 +225,34 @@ void Form1::AfterKey(KeyResult result) {
 }
 
 void Form1::Tick(UINT_PTR timer) {
-    if (timer >= kPressShownTimer && timer < kPressShownTimer + kKeys) {
+    if (timer >= kPressShownTimer && timer < kPressShownTimer + kKeyCount) {
         KillTimer(hwnd_, timer);
         SendMessageW(keys_[timer - kPressShownTimer], BM_SETSTATE, FALSE, 0);
         return;
     }
-    // The first enabled row of this interval is the one due.
-    for (const TimerHandler& row : kTimerHandlers) {
-        if (static_cast<UINT_PTR>(row.intervalMs) == timer && state_.*row.enabled) {
-            row.tick(state_, *this);
+    // A clock's system timer is known by its interval; the first enabled row
+    // on that clock is the one due.
+    for (std::size_t row = 0; row < kTimerCount; ++row) {
+        const auto clock = static_cast<UINT_PTR>(kTimerHandlers[ClockLead(row)].intervalMs);
+        if (clock == timer && state_.*kTimerHandlers[row].enabled) {
+            kTimerHandlers[row].tick(state_, *this);
             break;
         }
     }
     ShowState();
 }
 
-// Rows of one interval share a system timer that runs while any of them is
+// Rows on one clock share a system timer that runs while any of them is
 // enabled, so the blast's two timers, handing over at every beat, keep one
 // steady rhythm.
 void Form1::ShowTimers() {
-    for (std::size_t i = 0; i < kTimers; ++i) {
-        if (IntervalLead(i) != i) {
+    for (std::size_t i = 0; i < kTimerCount; ++i) {
+        if (ClockLead(i) != i) {
             continue;
         }
         bool wanted = false;
-        for (std::size_t j = i; j < kTimers; ++j) {
-            wanted = wanted || (IntervalLead(j) == i && state_.*kTimerHandlers[j].enabled);
+        for (std::size_t j = i; j < kTimerCount; ++j) {
+            wanted = wanted || (ClockLead(j) == i && state_.*kTimerHandlers[j].enabled);
         }
         const auto id = static_cast<UINT_PTR>(kTimerHandlers[i].intervalMs);
         if (wanted && !running_[i]) {
@@ -422,7 +413,7 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) {
-                for (std::size_t i = 0; i < kKeys; ++i) {
+                for (std::size_t i = 0; i < kKeyCount; ++i) {
                     if (ControlId(kKeyControls[i].name) == LOWORD(wParam)) {
                         Click(i);
                     }

@@ -28,9 +28,6 @@ class Form1 : private WindowFrame {
     HWND handle() const { return hwnd_; }
 
   private:
-    static constexpr std::size_t kKeys = 17;
-    static constexpr std::size_t kTimers = std::size(kTimerHandlers);
-
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK
     KeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
@@ -58,7 +55,7 @@ class Form1 : private WindowFrame {
     HWND hwnd_ = nullptr;
     FormState state_;
     std::optional<Display> display_;
-    std::array<HWND, kKeys> keys_{};
+    std::array<HWND, kKeyCount> keys_{};
     HWND tooltip_ = nullptr;
     HWND focused_ = nullptr;  // the control that had the focus when the window lost it
     std::optional<AccessibleNames> names_;
@@ -66,8 +63,8 @@ class Form1 : private WindowFrame {
     HFONT font_ = nullptr;
     HBRUSH background_ = nullptr;
     Colour shownColour_ = FormColour;
-    std::array<bool, kTimers> running_{};  // by the first row of each interval
-    bool fineClock_ = false;               // the system's clock made fine for the timers
+    std::array<bool, kTimerCount> running_{};  // by the lead row of each clock
+    bool fineClock_ = false;                   // the system's clock made fine for the timers
 };
 
 }  // namespace plomvar
