@@ -35,7 +35,7 @@ constexpr std::optional<std::size_t> FindKey(std::string_view text, bool byName 
 struct TimerHandler {
     const char* name;  // the control's name
     int intervalMs;
-    bool FormState::*enabled;
+    FormTimer enabled;
     void (*tick)(FormState&, WindowFrame&);
 };
 
