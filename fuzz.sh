@@ -17,7 +17,7 @@ seconds="${1:-60}"
 corpus="${2:-build-fuzz/corpus}"
 
 scripts/install-deps.sh test
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_FUZZ=ON -DPLOMVAR_SANITIZE=ON \
     -DPLOMVAR_WINDOW=OFF -DPLOMVAR_TESTS=OFF -DPLOMVAR_BENCH=OFF >/dev/null
 nice -n 19 cmake --build build-fuzz --target plomvar_fuzz

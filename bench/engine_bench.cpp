@@ -211,6 +211,18 @@ std::string Length(std::int64_t length) {
     return length >= 1000 ? std::to_string(length / 1000) + "k" : std::to_string(length);
 }
 
+// A run that measured nothing (skipped or failed). Google Benchmark 1.8 folded
+// `error_occurred` into `skipped`, which also covers a skip with a message;
+// whichever the header offers is read.
+template <typename Run>
+bool MeasuredNothing(const Run& run) {
+    if constexpr (requires { run.skipped; }) {
+        return run.skipped != decltype(run.skipped){};
+    } else {
+        return run.error_occurred;
+    }
+}
+
 // Google Benchmark's console table, then the summary.
 class SideBySide : public benchmark::ConsoleReporter {
   public:
@@ -222,7 +234,7 @@ class SideBySide : public benchmark::ConsoleReporter {
         // Google Benchmark's median of the repetitions when there are several
         // (BENCHMARK_REPETITIONS), else the one run.
         for (const Run& run : runs) {
-            if (run.error_occurred) {
+            if (MeasuredNothing(run)) {
                 continue;
             }
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";

@@ -54,7 +54,7 @@ Launch LaunchOnce(XWatch& watch, const char* program) {
 }
 
 double KiB(const char* file) {
-    struct stat status {};
+    struct stat status = {};
     return stat(file, &status) == 0 ? static_cast<double>(status.st_size) / 1024 : -1;
 }
 

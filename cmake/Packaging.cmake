@@ -19,14 +19,36 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/PackagingCommon.cmake)
 set(PLOMVAR_MAINTAINER "The Plomvar developers <plomvar@users.noreply.github.com>")
 
+# The Debian package is built for the release it is built on: dpkg-shlibdeps
+# names that release's libraries. Its Debian revision says which release
+# ("1~deb12", "1~deb13": a later release's build sorts above an earlier one's,
+# and both below a plain "1"), and its changelog entry is for that release.
+cmake_host_system_information(RESULT os_id QUERY DISTRIB_ID)
+cmake_host_system_information(RESULT os_version QUERY DISTRIB_VERSION_ID)
+cmake_host_system_information(RESULT os_codename QUERY DISTRIB_VERSION_CODENAME)
+if(os_id STREQUAL "debian" AND os_version)
+    set(CPACK_DEBIAN_PACKAGE_RELEASE "1~deb${os_version}")
+elseif(os_id AND os_version)
+    set(CPACK_DEBIAN_PACKAGE_RELEASE "1~${os_id}${os_version}")
+else()
+    set(CPACK_DEBIAN_PACKAGE_RELEASE 1)  # a rolling release such as Debian's unstable
+endif()
+set(PLOMVAR_DEBIAN_VERSION "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
+set(PLOMVAR_DEBIAN_DISTRIBUTION unstable)
+if(os_codename AND os_version)
+    set(PLOMVAR_DEBIAN_DISTRIBUTION "${os_codename}")
+endif()
+
 # The manual page and the changelog carry the version and the release
 # date; the copyright file is made from LICENSE when that changes. Debian
 # wants manual pages and changelogs compressed at the highest level and
 # without a timestamp, so that the package comes out the same every time.
+# With a Debian revision the package is not a native one, and its changelog
+# is named changelog.Debian.
 set(docs "${CMAKE_CURRENT_BINARY_DIR}/doc")
 configure_file("${PROJECT_SOURCE_DIR}/resources/plomvar.1.in" "${docs}/plomvar.1" @ONLY)
-configure_file("${PROJECT_SOURCE_DIR}/resources/changelog.in" "${docs}/changelog" @ONLY)
-foreach(file IN ITEMS plomvar.1 changelog)
+configure_file("${PROJECT_SOURCE_DIR}/resources/changelog.in" "${docs}/changelog.Debian" @ONLY)
+foreach(file IN ITEMS plomvar.1 changelog.Debian)
     add_custom_command(OUTPUT "${docs}/${file}.gz"
                        COMMAND gzip -9 --no-name --keep --force "${docs}/${file}"
                        DEPENDS "${docs}/${file}" VERBATIM)
@@ -38,11 +60,13 @@ add_custom_command(OUTPUT "${docs}/copyright"
                    DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE" "${CMAKE_CURRENT_LIST_DIR}/DebianCopyright.cmake"
                    COMMENT "Writing the copyright file from LICENSE" VERBATIM)
 add_custom_target(plomvar_docs ALL
-                  DEPENDS "${docs}/plomvar.1.gz" "${docs}/changelog.gz" "${docs}/copyright")
+                  DEPENDS "${docs}/plomvar.1.gz" "${docs}/changelog.Debian.gz" "${docs}/copyright")
 set(PLOMVAR_MANUAL_PAGE "${docs}/plomvar.1.gz")
 
 install(FILES "${docs}/plomvar.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES "${docs}/changelog.gz" "${docs}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES "${docs}/changelog.Debian.gz" "${docs}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES "${PROJECT_SOURCE_DIR}/resources/plomvar.lintian-overrides"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME plomvar)
 
 # A stripped install (as CPack makes one) also drops the compiler's
 # version notes, which the program does not need.

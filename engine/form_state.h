@@ -30,6 +30,12 @@ struct FormState {
     Colour BackColor = FormColour;
 };
 
+// One of the operands, or one of the timers, as a table row or a parameter
+// picks it. Named, since the declarator `double FormState::*x` is laid out
+// differently by each release's clang-format.
+using FormOperand = double FormState::*;
+using FormTimer = bool FormState::*;
+
 // What became of a key press.
 enum class KeyResult {
     Done,     // handled (possibly changing nothing, as "=" with nothing pending)

@@ -13,15 +13,15 @@ namespace {
 // What finishing the pending operation would do, worked out before anything
 // is changed so that a failure leaves the state as it was.
 struct Completion {
-    std::optional<DisplayText> text;       // the new display, if it changes
-    double value = 0;                      // the display's value afterwards
-    double FormState::*cleared = nullptr;  // the operand that is no longer pending
+    std::optional<DisplayText> text;  // the new display, if it changes
+    double value = 0;                 // the display's value afterwards
+    FormOperand cleared = nullptr;    // the operand that is no longer pending
 };
 
 // The four operations in the order a pending one is looked for; an operand is
 // only ever finished through its row here, so none can be finished wrongly.
 struct Operation {
-    double FormState::*operand;
+    FormOperand operand;
     double (*apply)(double left, double right);
 };
 
@@ -42,7 +42,7 @@ const Operation* PendingOperation(const FormState& s) {
 }
 
 // Shows a result: empty when it is beyond a double or its text would not read back.
-std::optional<Completion> ShowResult(double result, double FormState::*cleared) {
+std::optional<Completion> ShowResult(double result, FormOperand cleared) {
     if (!std::isfinite(result)) {
         return std::nullopt;
     }
@@ -123,7 +123,7 @@ KeyResult PressClearAll(FormState& s) {
     return KeyResult::Done;
 }
 
-KeyResult PressOperator(FormState& s, double FormState::*own) {
+KeyResult PressOperator(FormState& s, FormOperand own) {
     // The lock holds only while nothing is pending.
     if (PendingOperation(s) == nullptr && BlastLocked(s)) {
         return KeyResult::Locked;

@@ -8,7 +8,7 @@ namespace plomvar {
 KeyResult PressDigit(FormState& state, char32_t digit);
 KeyResult PressClearAll(FormState& state);
 // `own` is the operand that the key leaves pending.
-KeyResult PressOperator(FormState& state, double FormState::*own);
+KeyResult PressOperator(FormState& state, FormOperand own);
 KeyResult PressEquals(FormState& state);
 
 inline KeyResult Command1_Click(FormState& s) { return PressDigit(s, U'1'); }

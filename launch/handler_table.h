@@ -40,7 +40,7 @@ enum class TimerClock { Flight, Blast };
 struct TimerHandler {
     const char* name;  // the control's name
     int intervalMs;
-    bool FormState::*enabled;
+    FormTimer enabled;
     void (*tick)(FormState&, WindowFrame&);
     TimerClock clock;
 };

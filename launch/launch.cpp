@@ -6,11 +6,11 @@ namespace {
 // The two beats of the blast differ only in these.
 struct BlastBeat {
     std::u32string_view text;
-    float shake;            // twips to move right (negative: left)
-    Colour colour;          // set during the first four beats
-    bool colourFirst;       // beat A colours before it moves, beat B after
-    bool FormState::*own;   // this beat's timer
-    bool FormState::*next;  // the other beat's timer
+    float shake;       // twips to move right (negative: left)
+    Colour colour;     // set during the first four beats
+    bool colourFirst;  // beat A colours before it moves, beat B after
+    FormTimer own;     // this beat's timer
+    FormTimer next;    // the other beat's timer
 };
 
 constexpr BlastBeat kBeatA{.text = BlastTextA,

@@ -10,10 +10,11 @@ RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-vlgothic
               # xcb headers, to ask an X window manager for the window's frame
               qt6-wayland libx11-dev libxcb1-dev)
 # Tests and benchmarks on top: unit-test and benchmark libraries, an X server
-# for the window tests, clang with libFuzzer and the sanitizer runtimes for the
-# fuzz target, readelf for the hardening check, and the locale tools.
+# for the window tests, the release's clang and its sanitizer runtimes for the
+# fuzz target (libFuzzer too, below), readelf for the hardening check, and the
+# locale tools.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-               clang-14 libclang-rt-14-dev libfuzzer-14-dev binutils locales
+               clang libclang-rt-dev binutils locales
                # validators for the desktop files, the Windows resource compiler and
                # its headers, and what CPack needs to work out the package's dependencies
                desktop-file-utils appstream binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
@@ -34,7 +35,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                # compositor, and X tools to look at the window and ask it to change
                openbox xfwm4 weston wmctrl x11-utils xdotool
                # the Windows installer's compiler, and unzip to read the portable zip
-               nsis unzip)
+               nsis unzip
+               # identify and compare, to read the Windows icon beside its drawing
+               imagemagick)
 # The tests read and write numbers under each of these as the process locale.
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
 
@@ -55,17 +58,48 @@ need_root() {
     fi
 }
 
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'
+}
+# sudo drops DEBIAN_FRONTEND from the environment, so it goes on the command line.
+updated=no
+update() {
+    need_root "$1"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    updated=yes
+}
+# libFuzzer comes only in a package named after clang's major version
+# (libfuzzer-14-dev, libfuzzer-19-dev): the one that the release's clang
+# package depends on, as installed or else as the archive offers it.
+clang_major() {
+    local depends
+    if installed clang; then
+        depends=$(dpkg-query -W -f='${Depends}' clang)
+    else
+        depends=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: //p' | paste -sd,)
+    fi
+    grep -oE '(^|[ ,])clang-[0-9]+' <<<"$depends" | grep -oE '[0-9]+' | head -n 1 || true
+}
+if [ "${1:-test}" = test ]; then
+    major=$(clang_major)
+    if [ -z "$major" ]; then
+        update "The package lists do not name clang"
+        major=$(clang_major)
+        [ -n "$major" ] || { echo "The archive has no clang package" >&2; exit 1; }
+    fi
+    wanted+=("libfuzzer-$major-dev")
+fi
+
+# One dpkg-query for the whole list: it names each package it knows, installed or not.
+present=$(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null |
+          sed -n 's/ install ok installed$//p' || true)
 missing=()
 for package in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
-        missing+=("$package")
-    fi
+    grep -qxF "$package" <<<"$present" || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    need_root "Missing packages (${missing[*]})"
-    # sudo drops DEBIAN_FRONTEND from the environment, so it goes on the command line.
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    [ "$updated" = yes ] || update "Missing packages (${missing[*]})"
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
         "${missing[@]}"
 fi

@@ -1,4 +1,4 @@
-// The window under the locale given in LC_ALL: the locale really is in force
+// The window under the locale given in LC_ALL: the locale's number format really is in force
 // (else the run proves nothing), and numbers still show with "." and no
 // grouping, on the display and on the clipboard.
 
@@ -61,8 +61,11 @@ class WindowLocaleTest : public QObject {
         }
         QVERIFY2(facts != nullptr, wanted.constData());
         // QApplication has called setlocale(LC_ALL, ""); a locale that is not
-        // installed leaves the C library in "C".
-        QCOMPARE(QByteArray(std::setlocale(LC_ALL, nullptr)), wanted);
+        // installed leaves the C library in "C". Numbers follow LC_NUMERIC
+        // alone: Qt 6.5 and later move a locale whose characters are not
+        // UTF-8, such as "C", to "C.UTF-8" for LC_CTYPE only (and say so on
+        // standard error), which leaves LC_ALL naming each category.
+        QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), wanted);
         QCOMPARE(*std::localeconv()->decimal_point, facts->decimalPoint);
         QCOMPARE(QLocale::system().name(), QString(facts->qtName));
     }

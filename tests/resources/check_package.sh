@@ -29,4 +29,15 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for package in fonts-vlgothic qt6-wayland; do
     [[ ", $depends," == *", $package,"* ]] || fail "Depends does not name $package: $depends"
 done
+# Built for the release it is built on, whose libraries it depends on, the
+# package says which one in its version; its changelog's latest entry is that
+# very version.
+version=$(dpkg-deb --field "$deb" Version)
+read -r id version_id < <(. /etc/os-release && echo "${ID:-} ${VERSION_ID:-}")
+if [ "$id" = debian ] && [ -n "$version_id" ]; then
+    [[ $version == *"~deb$version_id" ]] || fail "version $version does not name Debian $version_id"
+fi
+entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/plomvar/changelog.Debian.gz |
+        gzip -dc | head -n 1)
+[[ $entry == "plomvar ($version) "* ]] || fail "the changelog's latest entry is not for $version: $entry"
 [ $failures -eq 0 ]
