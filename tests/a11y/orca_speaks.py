@@ -50,7 +50,7 @@ NOTIFICATION = re.compile(r"^notification (.*?)\.?$")
 ANNOUNCEMENT_STARTS = re.compile(r"^v+ START .*OBJECT EVENT OBJECT:ANNOUNCEMENT ")
 EVENT_ENDS = "^^^^^"
 # A key with the focus, as Orca 43 ("Zero push button.") and 48 ("Zero button.") speak it.
-FOCUSED = re.compile(r"^(.*) (?:push )?button\.$")
+FOCUSED = re.compile(r"^(.*?) (?:push )?button\.$")
 
 # Orca's own launcher, but for its check of other Orcas: with --replace it
 # kills every Orca of the user on the machine, and without it refuses to start
