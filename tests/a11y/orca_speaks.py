@@ -34,6 +34,7 @@ import time
 import tty
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 EXPLOSION = "ドカーーーーーン！"
 MISSILE = "<ICBM"
@@ -49,6 +50,8 @@ NOTIFICATION = re.compile(r"^notification (.*?)\.?$")
 # Where Orca's log starts and ends presenting an announcement event.
 ANNOUNCEMENT_STARTS = re.compile(r"^v+ START .*OBJECT EVENT OBJECT:ANNOUNCEMENT ")
 EVENT_ENDS = "^^^^^"
+# The event of the accessibility bus by which each way reaches Orca.
+ANNOUNCED_BY = {"notices": "object:state-changed:showing", "announcements": "object:announcement"}
 # A key with the focus, as Orca 43 ("Zero push button.") and 48 ("Zero button.") speak it.
 FOCUSED = re.compile(r"^(.*?) (?:push )?button\.$")
 
@@ -91,7 +94,7 @@ class OrcaLog:
     """What Orca says, collected from its log as it is written."""
 
     def __init__(self, way):
-        self._way = way
+        self.way = self._way = way
         self._in_announcement = False
         self._terminal, other_end = os.openpty()
         tty.setraw(other_end)  # lines as written, without "\r"
@@ -173,6 +176,41 @@ def stop(process, name, wake=lambda: None):
         process.wait()
 
 
+def spelt_plainly(event):
+    """An event's name without case and separators: the registry spells
+    "object:state-changed:showing" as "Object:StateChanged:Showing"."""
+    return re.sub(r"[-:]", "", event).lower()
+
+
+def registered_events():
+    """The events that some client listens for on the accessibility bus, as
+    its registry tells them to every program that serves the bus."""
+    def call(bus, name, path, interface, method, reply):
+        return bus.call_sync(name, path, interface, method, None, GLib.VariantType(reply),
+                             Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", "(s)")
+    flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+             | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+    bus = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+    try:
+        return {spelt_plainly(event) for _, event in call(bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                           "org.a11y.atspi.Registry", "GetRegisteredEvents",
+                                           "(a(ss))")}
+    finally:
+        bus.close_sync(None)
+
+
+def wait_for_listener(event, seconds=WAIT_S):
+    """Whether some client, Orca here, comes to listen for the event in time."""
+    deadline = time.monotonic() + seconds
+    while spelt_plainly(event) not in registered_events():
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
@@ -238,6 +276,12 @@ def run(log, calculator):
     check(focused is not None, "Orca says the focused key once the window opens (%r)" % focused)
     if focused is None:
         return []
+    # Orca 48, started after the window, speaks the focus before it listens
+    # for anything the window sends: a key typed at once would go unheard.
+    # The registry tells the window of a listener as it registers, before it
+    # answers this question.
+    event = ANNOUNCED_BY[log.way]
+    check(wait_for_listener(event), "Orca listens for %s" % event)
 
     def ICBM():
         centre = key_centre(calculator.pid, "ICBM")
