@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """What the desktop's screen reader, Orca, says while a user works the calculator.
 
+    orca_speaks.py PROGRAM notices|announcements [--program-first]
+
 Runs inside orca_speaks.sh, which gives it an X server with a window manager,
 a D-Bus session, the accessibility bus and a speech server. Starts Orca and the
 program given on the command line and, as a blind user would, types 7 * 6, a
@@ -8,7 +10,11 @@ refused ".", Enter and Escape, tabs to the "Seven" key and presses Space on
 it, clicks "ICBM" and, during the blast, types a locked digit. Then it checks
 what Orca announced after each action: the new display once after each key
 that changed it, nothing after one that did not, the launch and the explosion
-once each and nothing during the blast. Exits 0 when Orca said what a blind
+once each and nothing during the blast. The program announces either by
+notifications that show, which Orca speaks with their role ("notification
+42."), or by announcement events (Qt 6.8 on), which Orca 46 and later speak as
+they are ("42") while it presents an announcement; the second argument says
+which, as the build chose. Exits 0 when Orca said what a blind
 user needs, else prints what was missing and exits 1.
 
 Orca writes what it says as `SPEECH OUTPUT: '...'` lines into the log file
@@ -28,6 +34,7 @@ import time
 import tty
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 EXPLOSION = "ドカーーーーーン！"
 MISSILE = "<ICBM"
@@ -40,6 +47,13 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?) ?'(?: ?\{| voice=|$)")
 # A notification as Orca speaks it: its role, then its name, with a full stop
 # after a letter or digit.
 NOTIFICATION = re.compile(r"^notification (.*?)\.?$")
+# Where Orca's log starts and ends presenting an announcement event.
+ANNOUNCEMENT_STARTS = re.compile(r"^v+ START .*OBJECT EVENT OBJECT:ANNOUNCEMENT ")
+EVENT_ENDS = "^^^^^"
+# The event of the accessibility bus by which each way reaches Orca.
+ANNOUNCED_BY = {"notices": "object:state-changed:showing", "announcements": "object:announcement"}
+# A key with the focus, as Orca 43 ("Zero push button.") and 48 ("Zero button.") speak it.
+FOCUSED = re.compile(r"^(.*?) (?:push )?button\.$")
 
 # Orca's own launcher, but for its check of other Orcas: with --replace it
 # kills every Orca of the user on the machine, and without it refuses to start
@@ -61,15 +75,27 @@ def check(ok, what):
         failures.append(what)
 
 
-def announced(spoken):
-    """The notifications among what Orca said: the texts the window announced."""
-    return [m.group(1) for m in map(NOTIFICATION.match, spoken) if m]
+class Said:
+    """One thing Orca said, and the text the window announced by it, if any."""
+
+    def __init__(self, text, announced):
+        self.text, self.announced = text, announced
+
+    def __repr__(self):
+        return repr(self.text) + (" (announced)" if self.announced is not None else "")
+
+
+def announced(said):
+    """The texts the window announced, in what Orca said."""
+    return [s.announced for s in said if s.announced is not None]
 
 
 class OrcaLog:
     """What Orca says, collected from its log as it is written."""
 
-    def __init__(self):
+    def __init__(self, way):
+        self.way = self._way = way
+        self._in_announcement = False
         self._terminal, other_end = os.openpty()
         tty.setraw(other_end)  # lines as written, without "\r"
         self.path = os.ttyname(other_end)
@@ -89,11 +115,26 @@ class OrcaLog:
             if not chunk:
                 return
             *lines, pending = (pending + chunk).split(b"\n")
-            said = [m.group(1) for m in map(SPOKEN.search, (l.decode("utf-8", "replace")
-                                                           for l in lines)) if m]
+            said = [self._said(line.decode("utf-8", "replace")) for line in lines]
+            said = [s for s in said if s is not None]
             with self._changed:
                 self._spoken.extend(said)
                 self._changed.notify_all()
+
+    def _said(self, line):
+        """What Orca says on that line of its log, or None."""
+        if ANNOUNCEMENT_STARTS.search(line):
+            self._in_announcement = True
+        elif line.startswith(EVENT_ENDS):
+            self._in_announcement = False
+        spoken = SPOKEN.search(line)
+        if spoken is None:
+            return None
+        text = spoken.group(1)
+        if self._way == "announcements":
+            return Said(text, text if self._in_announcement else None)
+        notification = NOTIFICATION.match(text)
+        return Said(text, notification.group(1) if notification else None)
 
     def mark(self):
         """Where what Orca says next will start."""
@@ -135,6 +176,41 @@ def stop(process, name, wake=lambda: None):
         process.wait()
 
 
+def spelt_plainly(event):
+    """An event's name without case and separators: the registry spells
+    "object:state-changed:showing" as "Object:StateChanged:Showing"."""
+    return re.sub(r"[-:]", "", event).lower()
+
+
+def registered_events():
+    """The events that some client listens for on the accessibility bus, as
+    its registry tells them to every program that serves the bus."""
+    def call(bus, name, path, interface, method, reply):
+        return bus.call_sync(name, path, interface, method, None, GLib.VariantType(reply),
+                             Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", "(s)")
+    flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+             | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+    bus = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+    try:
+        return {spelt_plainly(event) for _, event in call(bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                           "org.a11y.atspi.Registry", "GetRegisteredEvents",
+                                           "(a(ss))")}
+    finally:
+        bus.close_sync(None)
+
+
+def wait_for_listener(event, seconds=WAIT_S):
+    """Whether some client, Orca here, comes to listen for the event in time."""
+    deadline = time.monotonic() + seconds
+    while spelt_plainly(event) not in registered_events():
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
@@ -169,21 +245,21 @@ def focus_key(log, name):
         start = log.mark()
         xdotool("key", "Tab")
         focused = log.wait_for(is_focus, start)
-        if focused is None or focused == name + " push button.":
+        if focused is None or FOCUSED.match(focused.text).group(1) == name:
             return focused is not None
     return False
 
 
 def is_focus(s):
-    return s.endswith("push button.")
+    return FOCUSED.match(s.text) is not None
 
 
-def is_notification(text):
-    return lambda s: announced([s]) == [text]
+def is_announcement(text):
+    return lambda s: s.announced == text
 
 
 def any_echo(s):
-    return not announced([s])
+    return s.announced is None
 
 
 def run(log, calculator):
@@ -200,6 +276,12 @@ def run(log, calculator):
     check(focused is not None, "Orca says the focused key once the window opens (%r)" % focused)
     if focused is None:
         return []
+    # Orca 48, started after the window, speaks the focus before it listens
+    # for anything the window sends: a key typed at once would go unheard.
+    # The registry tells the window of a listener as it registers, before it
+    # answers this question.
+    event = ANNOUNCED_BY[log.way]
+    check(wait_for_listener(event), "Orca listens for %s" % event)
 
     def ICBM():
         centre = key_centre(calculator.pid, "ICBM")
@@ -210,17 +292,17 @@ def run(log, calculator):
     # Each action: what it is, how it is done, what Orca should announce after
     # it, and what Orca says last after it, which is waited for.
     actions = [
-        ("typing 7", lambda: xdotool("type", "7"), ["7"], is_notification("7")),
-        ("typing * (the display stays)", lambda: xdotool("type", "*"), [], lambda s: s == "star"),
-        ("typing 6", lambda: xdotool("type", "6"), ["6"], is_notification("6")),
+        ("typing 7", lambda: xdotool("type", "7"), ["7"], is_announcement("7")),
+        ("typing * (the display stays)", lambda: xdotool("type", "*"), [], any_echo),
+        ("typing 6", lambda: xdotool("type", "6"), ["6"], is_announcement("6")),
         ("typing . (refused)", lambda: xdotool("type", "."), [], any_echo),
-        ("Enter", lambda: xdotool("key", "Return"), ["42"], is_notification("42")),
-        ("Escape", lambda: xdotool("key", "Escape"), ["0"], is_notification("0")),
+        ("Enter", lambda: xdotool("key", "Return"), ["42"], is_announcement("42")),
+        ("Escape", lambda: xdotool("key", "Escape"), ["0"], is_announcement("0")),
         ('tabbing to "Seven"', lambda: check(focus_key(log, "Seven"), 'Tab reaches "Seven"'),
          [], lambda s: True),
         ('Space on the focused "Seven"', lambda: xdotool("key", "space"), ["7"],
-         is_notification("7")),
-        ('a click on "ICBM"', ICBM, [MISSILE, EXPLOSION], is_notification(EXPLOSION)),
+         is_announcement("7")),
+        ('a click on "ICBM"', ICBM, [MISSILE, EXPLOSION], is_announcement(EXPLOSION)),
         ("typing 5 during the blast", lambda: xdotool("type", "5"), [], any_echo),
     ]
     done = []
@@ -234,8 +316,8 @@ def run(log, calculator):
     return done
 
 
-def main(program, program_first):
-    log = OrcaLog()
+def main(program, way, program_first):
+    log = OrcaLog(way)
     # A user may start the screen reader before the calculator or after it.
     calculator = subprocess.Popen([program]) if program_first else None
     if calculator is not None:
@@ -246,7 +328,7 @@ def main(program, program_first):
                             stderr=subprocess.DEVNULL)
     actions = []
     try:
-        started = log.wait_for(lambda s: s == "Screen reader on.", 0)
+        started = log.wait_for(lambda s: s.text == "Screen reader on.", 0)
         check(started is not None, "Orca starts and says so")
         if started is not None:
             if calculator is None:
@@ -271,5 +353,7 @@ def main(program, program_first):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], program_first="--program-first" in sys.argv[2:])
+    if sys.argv[2] not in ("notices", "announcements"):
+        sys.exit("the second argument says how the program announces: notices or announcements")
+    main(sys.argv[1], sys.argv[2], program_first="--program-first" in sys.argv[3:])
     sys.exit(1 if failures else 0)

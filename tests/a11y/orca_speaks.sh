@@ -3,7 +3,7 @@
 # with a D-Bus session, the accessibility bus and a speech server, and a home
 # directory of its own for Orca's and the speech server's settings. Every
 # process it starts is stopped when it ends.
-#   orca_speaks.sh PROGRAM [--program-first]
+#   orca_speaks.sh PROGRAM notices|announcements [--program-first]
 set -euo pipefail
 program="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

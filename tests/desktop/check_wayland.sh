@@ -28,8 +28,9 @@ esac
 
 # Wayland requests as the client sends them (WAYLAND_DEBUG), e.g.
 #   -> xdg_toplevel@14.set_title("Plomvar")
+# libwayland 1.23 and later write an object's id after "#" instead of "@".
 sent() { grep -qF -- "$1" "$log"; }
-shown() { sent '.set_title("Plomvar")' && sent 'wl_surface@' && grep -qE 'wl_surface@[0-9]+\.attach\(wl_buffer' "$log"; }
+shown() { sent '.set_title("Plomvar")' && grep -qE 'wl_surface[@#][0-9]+\.attach\(wl_buffer' "$log"; }
 wait_for 10 shown || { program_is_alive || echo "the program ended" >&2; fail "no Wayland window titled \"Plomvar\" with content appeared: $(grep -v '^\[' "$log")"; }
 sent ".set_app_id(\"$app_id\")" \
     || fail "the Wayland window should carry the application id $app_id"

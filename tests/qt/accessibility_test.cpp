@@ -2,8 +2,9 @@
 // interfaces: the window as a window named by its caption, every key by its
 // name, the display by the text it shows, and an event for each change; and
 // what a screen reader speaks unasked: each new text of the display, as a
-// notification that shows. The events reach this test only while Qt serves
-// an accessibility bus: run it under tests/a11y/with-a11y-bus.sh.
+// polite announcement where Qt has them (6.8 on), else as a notification that
+// shows. The events reach this test only while Qt serves an accessibility
+// bus: run it under tests/a11y/with-a11y-bus.sh.
 
 #include <QAccessible>
 #include <QPushButton>
@@ -26,8 +27,9 @@ namespace {
 struct Heard {
     QObject* watched = nullptr;
     std::vector<QString> names;  // the watched object's name at each of its name changes
-    QStringList announced;       // the name of each notification as it showed
-    QList<QObject*> announcers;  // and which object it was
+    QStringList announced;       // each text told unasked, in order
+    QList<QObject*> announcers;  // and the object that told it
+    int impolite = 0;            // announcements that would cut off what is being said
 };
 Heard heard;
 
@@ -36,10 +38,19 @@ void Listen(QAccessibleEvent* event) {
     if (event->object() == heard.watched && event->type() == QAccessible::NameChanged) {
         heard.names.push_back(source->text(QAccessible::Name));
     }
+#if PLOMVAR_TELLS_BY_ANNOUNCEMENTS
+    if (event->type() == QAccessible::Announcement) {
+        const auto* told = static_cast<const QAccessibleAnnouncementEvent*>(event);
+        heard.announced.push_back(told->message());
+        heard.announcers.push_back(event->object());
+        heard.impolite += told->politeness() != QAccessible::AnnouncementPoliteness::Polite;
+    }
+#else
     if (event->type() == QAccessible::ObjectShow && source->role() == QAccessible::Notification) {
         heard.announced.push_back(source->text(QAccessible::Name));
         heard.announcers.push_back(event->object());
     }
+#endif
 }
 
 QAccessibleInterface* Accessible(QObject* object) {
@@ -184,33 +195,8 @@ class AccessibilityTest : public QObject {
         }
         QCOMPARE(heard.names, (std::vector<QString>{"<ICBM", explosion}));
         QCOMPARE(heard.announced, (QStringList{"<ICBM", explosion}));
-        // A screen reader that has fallen behind drops an older show of an
-        // object as a repeat of a newer one: the launch must not be that.
-        QVERIFY2(heard.announcers[0] != heard.announcers[1],
-                 "the launch and the explosion show the same notification");
         click("5");  // locked
         QCOMPARE(heard.announced, (QStringList{"<ICBM", explosion}));
-    }
-
-    void theNoticesAreUnseenChildrenOfTheDisplay() {
-        QAccessibleInterface* shown = Accessible(display);
-        QCOMPARE(shown->childCount(), 2);
-        for (int i = 0; i < shown->childCount(); ++i) {
-            QAccessibleInterface* notice = shown->child(i);
-            QCOMPARE(notice->role(), QAccessible::Notification);
-            QCOMPARE(notice->parent(), shown);
-            QCOMPARE(shown->indexOfChild(notice), i);
-            QVERIFY2(notice->state().invisible, "a notice is unseen until it first shows");
-            // No widget: nothing drawn, nothing to focus.
-            QVERIFY(!notice->object()->isWidgetType());
-        }
-        // The display's place still finds the display.
-        const QPoint middle = shown->rect().center();
-        QCOMPARE(shown->childAt(middle.x(), middle.y()), nullptr);
-
-        click("7");
-        QCOMPARE(shown->child(0)->text(QAccessible::Name), QString("7"));
-        QVERIFY(!shown->child(0)->state().invisible);
     }
 
     void eachNewDisplayIsAnnouncedOnce_data() {
@@ -240,6 +226,48 @@ class AccessibilityTest : public QObject {
         QTest::keyClick(seven, Qt::Key_Space);
         QCOMPARE(heard.announced, (QStringList{"7", "6", "42", "0", "7"}));
     }
+
+#if PLOMVAR_TELLS_BY_ANNOUNCEMENTS
+    void theDisplayAnnouncesPolitely() {
+        click("7 * 6 = ICBM");
+        QTRY_COMPARE(heard.announced.size(), 5);  // the explosion follows the launch
+        // By the window, which screen readers never take for a flood.
+        QCOMPARE(heard.announcers, QList<QObject*>(5, form.get()));
+        QCOMPARE(heard.impolite, 0);
+        // Nothing but the display itself tells.
+        QCOMPARE(Accessible(display)->childCount(), 0);
+    }
+#else
+    void theNoticesAreUnseenChildrenOfTheDisplay() {
+        QAccessibleInterface* shown = Accessible(display);
+        QCOMPARE(shown->childCount(), 2);
+        for (int i = 0; i < shown->childCount(); ++i) {
+            QAccessibleInterface* notice = shown->child(i);
+            QCOMPARE(notice->role(), QAccessible::Notification);
+            QCOMPARE(notice->parent(), shown);
+            QCOMPARE(shown->indexOfChild(notice), i);
+            QVERIFY2(notice->state().invisible, "a notice is unseen until it first shows");
+            // No widget: nothing drawn, nothing to focus.
+            QVERIFY(!notice->object()->isWidgetType());
+        }
+        // The display's place still finds the display.
+        const QPoint middle = shown->rect().center();
+        QCOMPARE(shown->childAt(middle.x(), middle.y()), nullptr);
+
+        click("7");
+        QCOMPARE(shown->child(0)->text(QAccessible::Name), QString("7"));
+        QVERIFY(!shown->child(0)->state().invisible);
+    }
+
+    void theLaunchAndTheExplosionShowDifferentNotices() {
+        click("ICBM");
+        QTRY_COMPARE(heard.announced.size(), 2);
+        // A screen reader that has fallen behind drops an older show of an
+        // object as a repeat of a newer one: the launch must not be that.
+        QVERIFY2(heard.announcers[0] != heard.announcers[1],
+                 "the launch and the explosion show the same notification");
+    }
+#endif
 };
 
 QTEST_MAIN(AccessibilityTest)
