@@ -79,6 +79,11 @@ inline constexpr int kPressShownMs = 100;
 // The window's caption, which is also the application's name.
 inline constexpr char kCaption[] = "Plomvar";
 inline constexpr int kClientWidth = 2055, kClientHeight = 2295;
+// The window keeps that size and its place whatever asks it to grow: it has no
+// resize border and no maximise box, and a request to maximise it or make it
+// full screen (from a shortcut, the command that starts it, its system menu,
+// a double click on its caption or another program) leaves it as it was.
+inline constexpr bool kFixedSize = true;
 
 // The display: never a tab stop, so it comes after every key in tab order.
 inline constexpr char kDisplayName[] = "Label1";

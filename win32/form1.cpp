@@ -16,7 +16,10 @@
 namespace plomvar {
 namespace {
 
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN |
+                         (kFixedSize ? 0 : WS_THICKFRAME | WS_MAXIMIZEBOX);
+// Posted when something maximised the window, to undo it once that has ended.
+constexpr UINT kUnmaximise = WM_APP;
 constexpr DWORD kExStyle = 0;
 constexpr int kIconId = 1;
 
@@ -450,6 +453,26 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_SETFOCUS:
             SetFocus(focused_);
+            return 0;
+        case WM_SYSCOMMAND:
+            if (kFixedSize && (wParam & 0xFFF0) == SC_MAXIMIZE) {
+                return 0;
+            }
+            break;
+        case WM_WINDOWPOSCHANGING:
+            // A maximise the window did not ask for (ShowWindow from a
+            // shortcut set to "Maximized", `start /max` or another program):
+            // it stays at its size and place, and is no longer maximised
+            // once the maximise is over.
+            if (kFixedSize && IsZoomed(hwnd_)) {
+                reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
+                PostMessageW(hwnd_, kUnmaximise, 0, 0);
+            }
+            break;
+        case kUnmaximise:
+            if (IsZoomed(hwnd_)) {
+                ShowWindow(hwnd_, SW_SHOWNOACTIVATE);  // back to its own size and place
+            }
             return 0;
         case WM_DPICHANGED: {
             LayOut(HIWORD(wParam));

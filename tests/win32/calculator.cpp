@@ -130,10 +130,22 @@ std::wstring KeptTextOf(HWND window) {
 }
 
 Calculator::Calculator() {
-    const std::wstring path = ProgramPath();
-    std::wstring commandLine = L"\"" + path + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    Start(startup);
+}
+
+Calculator::Calculator(WORD showCommand) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = showCommand;
+    Start(startup);
+}
+
+void Calculator::Start(STARTUPINFOW startup) {
+    const std::wstring path = ProgramPath();
+    std::wstring commandLine = L"\"" + path + L"\"";
     if (!CreateProcessW(path.c_str(),
                         commandLine.data(),
                         nullptr,

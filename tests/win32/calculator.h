@@ -66,6 +66,8 @@ std::wstring KeptTextOf(HWND window);
 class Calculator {
   public:
     Calculator();
+    // Started as a shortcut or `start` asks for `showCommand` (SW_SHOWMAXIMIZED, ...).
+    explicit Calculator(WORD showCommand);
     ~Calculator();
     Calculator(const Calculator&) = delete;
     Calculator& operator=(const Calculator&) = delete;
@@ -102,6 +104,8 @@ class Calculator {
     bool HasEnded() const;
 
   private:
+    void Start(STARTUPINFOW startup);
+
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr;
 };
