@@ -37,12 +37,17 @@ constexpr int ControlId(const char* name) {
 // The timers that end a typed key's pressed look (one per key, apart from
 // the handlers' timers, which are known by their intervals).
 constexpr UINT_PTR kPressShownTimer = 1000;
+// The timer that tries a copy again while another program holds the clipboard.
+constexpr UINT_PTR kCopyTimer = 2000;
+constexpr UINT kCopyRetryMs = 20;
+constexpr int kCopyTries = 50;  // about a second in all
 constexpr UINT kFinestClockMs = 1;
 // How far a themed button's rounded corner shows what lies behind it.
 constexpr int kButtonCornerPixelsAt96 = 3;
 static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
     return t.intervalMs > 0 && static_cast<UINT_PTR>(t.intervalMs) < kPressShownTimer;
 }));
+static_assert(kPressShownTimer + std::size(kKeyControls) <= kCopyTimer);
 
 RECT ToPixels(const Place& p, UINT dpi) {
     const int left = TwipsToPixelsAt(p.left, dpi), top = TwipsToPixelsAt(p.top, dpi);
@@ -103,6 +108,9 @@ Form1::Form1(HINSTANCE instance) {
                             nullptr,
                             instance,
                             this);
+    if (hwnd_ == nullptr) {
+        return;  // the caller finds no window and says so
+    }
     names_.emplace();
     CreateKeys(instance);
     display_.emplace(hwnd_, kDisplayId, state_.Display, kDisplayMustFit);
@@ -117,6 +125,12 @@ Form1::Form1(HINSTANCE instance) {
 }
 
 Form1::~Form1() {
+    if (hwnd_ != nullptr) {
+        Detach();
+    }
+    if (fineClock_) {
+        timeEndPeriod(kFinestClockMs);
+    }
     display_.reset();
     names_.reset();
     if (font_ != nullptr) {
@@ -125,6 +139,26 @@ Form1::~Form1() {
     if (background_ != nullptr) {
         DeleteObject(background_);
     }
+}
+
+// The window stays until the process ends (see WM_CLOSE), and messages may
+// still reach it and its keys after this object is gone, while COM shuts
+// down: from here on they go to the system's procedures alone, no timer
+// ticks, and no control keeps a font about to be deleted.
+void Form1::Detach() {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    for (const HWND key : keys_) {
+        RemoveWindowSubclass(key, KeyProc, 0);
+        SendMessageW(key, WM_SETFONT, 0, FALSE);
+    }
+    SendMessageW(tooltip_, WM_SETFONT, 0, FALSE);
+    for (const TimerHandler& row : kTimerHandlers) {
+        KillTimer(hwnd_, static_cast<UINT_PTR>(row.intervalMs));
+    }
+    for (std::size_t key = 0; key < kKeys; ++key) {
+        KillTimer(hwnd_, kPressShownTimer + key);
+    }
+    KillTimer(hwnd_, kCopyTimer);
 }
 
 void Form1::CreateKeys(HINSTANCE instance) {
@@ -238,6 +272,10 @@ void Form1::AfterKey(KeyResult result) {
 }
 
 void Form1::Tick(UINT_PTR timer) {
+    if (timer == kCopyTimer) {
+        TryCopy();
+        return;
+    }
     if (timer >= kPressShownTimer && timer < kPressShownTimer + kKeys) {
         KillTimer(hwnd_, timer);
         SendMessageW(keys_[timer - kPressShownTimer], BM_SETSTATE, FALSE, 0);
@@ -361,7 +399,30 @@ void Form1::Move(float left, float top) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Form1::CopyDisplay() const { CopyToClipboard(hwnd_, WideFromUtf32(state_.Display.view())); }
+// Another program may hold the clipboard open for a moment: the copy is
+// tried again on a timer, so that the window keeps answering, and given up
+// with a beep, as a refused key, if the clipboard stays taken.
+void Form1::CopyDisplay() {
+    copying_ = WideFromUtf32(state_.Display.view());
+    copyTries_ = 0;
+    KillTimer(hwnd_, kCopyTimer);
+    TryCopy();
+}
+
+void Form1::TryCopy() {
+    if (CopyToClipboard(hwnd_, copying_)) {
+        KillTimer(hwnd_, kCopyTimer);
+        copying_.clear();
+        return;
+    }
+    if (++copyTries_ < kCopyTries) {
+        SetTimer(hwnd_, kCopyTimer, kCopyRetryMs, nullptr);
+        return;
+    }
+    KillTimer(hwnd_, kCopyTimer);
+    copying_.clear();
+    MessageBeep(MB_OK);
+}
 
 // Keys typed while the window or any of its keys has the focus. True when handled.
 bool Form1::HandleKeyboard(HWND from, UINT message, WPARAM wParam) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "engine/form_state.h"
 #include "launch/handler_table.h"
@@ -52,7 +53,9 @@ class Form1 : private WindowFrame {
     void ShowTimers();
     void ShowState();
     void ShowColour();
-    void CopyDisplay() const;
+    void CopyDisplay();
+    void TryCopy();
+    void Detach();
     void PaintBackground(HDC dc) const;
 
     HWND hwnd_ = nullptr;
@@ -68,6 +71,8 @@ class Form1 : private WindowFrame {
     Colour shownColour_ = FormColour;
     std::array<bool, kTimers> running_{};  // by the first row of each interval
     bool fineClock_ = false;               // the system's clock made fine for the timers
+    std::wstring copying_;                 // the text being copied while the clipboard is taken
+    int copyTries_ = 0;
 };
 
 }  // namespace plomvar

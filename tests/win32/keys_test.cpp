@@ -162,6 +162,20 @@ TEST_F(Clipboard, ControlCCopiesTheDisplay) {
     EXPECT_EQ(WaitForText({L"0.125"}), L"0.125");
 }
 
+// Another program holding the clipboard open for a moment neither loses the
+// copy nor stops the window answering.
+TEST_F(Clipboard, ControlCWhileTheClipboardIsHeldCopiesOnceItIsFree) {
+    Put(L"before");
+    calculator.ClickAll(L"1 2");
+    ASSERT_TRUE(OpenClipboard(nullptr)) << "this program holds the clipboard";
+    calculator.Press('C', /*withControl=*/true);
+    calculator.Type(L"3");
+    const std::wstring answered = calculator.WaitForDisplay(L"123");
+    CloseClipboard();
+    EXPECT_EQ(answered, L"123") << "a key typed while the clipboard was held";
+    EXPECT_EQ(WaitForText({L"12"}), L"12") << "what the display read at Ctrl+C";
+}
+
 TEST_F(Clipboard, CopiesTheJapaneseExplosionText) {
     calculator.Click(L"ICBM");
     ASSERT_EQ(calculator.WaitForDisplay(L"ドカーーーーーン！"), L"ドカーーーーーン！")
