@@ -123,6 +123,24 @@ double FittingScale(Reach reach, double room) {
     return fits;
 }
 
+// What assistive technology reads as the display's name, given its visible
+// end (the last kDisplayVisibleTail characters): that end without the spaces
+// after it, which only move the text (a flight's trail, the blast's second
+// text), so that a listener hears "<ICBM" once and not a line of blanks.
+constexpr std::u32string_view SpokenName(std::u32string_view visibleEnd) {
+    while (!visibleEnd.empty() && (visibleEnd.back() == U' ' || visibleEnd.back() == U'\u3000')) {
+        visibleEnd.remove_suffix(1);
+    }
+    return visibleEnd;
+}
+
+// Whether a display whose spoken name was `before` has something to say now:
+// a key or tick that leaves the name as it was says nothing, nor does a
+// name of nothing.
+constexpr bool IsNewToSay(std::u32string_view before, std::u32string_view now) {
+    return !now.empty() && now != before;
+}
+
 // Every place lies on whole pixels at 96 dpi (15 twips each), so that no
 // control is blurred or a pixel off its neighbours on a desktop of that size.
 constexpr bool OnWholePixels(const Place& p) {

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 
+#include "form/design.h"
 #include "qt/display_label.h"
 
 namespace plomvar {
@@ -54,12 +55,9 @@ Announcer::Announcer(DisplayLabel& display)
 
 void Announcer::displayChanged() {
     QString now = display_.accessibleName();
-    if (now == spoken_) {
-        return;
-    }
+    const bool news = IsNewToSay(spoken_.toStdU32String(), now.toStdU32String());
     spoken_ = std::move(now);
-    // A display of nothing but spaces shows nothing new to say.
-    if (!spoken_.isEmpty()) {
+    if (news) {
         notices_[next_]->show(spoken_);
         next_ = (next_ + 1) % notices_.size();
     }

@@ -115,6 +115,7 @@ Form1::Form1(HINSTANCE instance) {
     CreateKeys(instance);
     display_.emplace(hwnd_, kDisplayId, state_.Display, kDisplayMustFit);
     names_->Describe(display_->handle(), kDisplayDescription);
+    names_->MakeLiveRegion(display_->handle());
     CreateTooltip(instance);
     LayOut(WindowDpi(hwnd_));
     CentreOnPrimaryMonitor();
@@ -331,9 +332,26 @@ void Form1::ShowState() {
     // (Wine copies it to the screen while it is being painted) but never a
     // beat's colour with the last beat's text.
     display_->Refresh();
+    Announce();
     UpdateWindow(display_->handle());
     ShowColour();
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+// The display's spoken name follows its visible end; a new one is told to
+// screen readers through the display's live region once the name is set.
+void Form1::Announce() {
+    const std::u32string_view now = SpokenName(state_.Display.tail(kDisplayVisibleTail));
+    if (now == spoken_) {
+        return;
+    }
+    const bool news = IsNewToSay(spoken_, now);
+    spoken_ = now;
+    names_->Name(display_->handle(), WideFromUtf32(now));
+    if (news) {
+        NotifyWinEvent(
+            EVENT_OBJECT_LIVEREGIONCHANGED, display_->handle(), OBJID_CLIENT, CHILDID_SELF);
+    }
 }
 
 void Form1::ShowColour() {

@@ -52,6 +52,7 @@ class Form1 : private WindowFrame {
     void AfterKey(KeyResult result);
     void ShowTimers();
     void ShowState();
+    void Announce();
     void ShowColour();
     void CopyDisplay();
     void TryCopy();
@@ -71,6 +72,7 @@ class Form1 : private WindowFrame {
     Colour shownColour_ = FormColour;
     std::array<bool, kTimers> running_{};  // by the first row of each interval
     bool fineClock_ = false;               // the system's clock made fine for the timers
+    std::u32string spoken_;                // the display's name as screen readers have it
     std::wstring copying_;                 // the text being copied while the clipboard is taken
     int copyTries_ = 0;
 };
