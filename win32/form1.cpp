@@ -4,6 +4,7 @@
 #include <mmsystem.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "form/design.h"
@@ -223,6 +224,7 @@ void Form1::CreateTooltip(HINSTANCE instance) {
 void Form1::LayOut(UINT dpi) {
     dpi_ = dpi;
     const LOGFONTW desktop = MessageFont(dpi);
+    desktopFont_ = desktop;
     const HFONT font = CreateFontIndirectW(&desktop);
     for (std::size_t i = 0; i < kKeys; ++i) {
         const RECT place = ToPixels(kKeyControls[i].place, dpi);
@@ -553,6 +555,19 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 ShowWindow(hwnd_, SW_SHOWNOACTIVATE);  // back to its own size and place
             }
             return 0;
+        case WM_SETTINGCHANGE: {
+            // The user's text size or message font: the keys and the display
+            // take the desktop's font anew, and the explosion texts are
+            // fitted to it again. Other settings leave the window as it is.
+            const LOGFONTW now = MessageFont(dpi_);
+            if (std::memcmp(&now, &desktopFont_, sizeof now) != 0) {
+                LayOut(dpi_);
+            }
+            break;
+        }
+        case WM_THEMECHANGED:
+            LayOut(dpi_);
+            break;
         case WM_DPICHANGED: {
             LayOut(HIWORD(wParam));
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);

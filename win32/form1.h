@@ -67,6 +67,7 @@ class Form1 : private WindowFrame {
     HWND focused_ = nullptr;  // the control that had the focus when the window lost it
     std::optional<AccessibleNames> names_;
     UINT dpi_ = 96;
+    LOGFONTW desktopFont_{};  // the desktop's message font that the controls show
     HFONT font_ = nullptr;
     HBRUSH background_ = nullptr;
     Colour shownColour_ = FormColour;
