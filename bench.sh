@@ -37,7 +37,7 @@ if [ ${#WINE_BENCHMARKS[@]} -gt 0 ]; then
     toolchain=()
     [ -f build-bench-win/CMakeCache.txt ] || toolchain=(--toolchain cmake/mingw-w64-x86_64.cmake)
     cmake -S . -B build-bench-win -G Ninja "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release \
-        -DPLOMVAR_TESTS=OFF >/dev/null
+        -DPLOMVAR_TESTS=OFF -DPLOMVAR_BENCH=ON >/dev/null
     nice -n 19 cmake --build build-bench-win --target plomvar minimal_window_win32
     [ -e build-bench-win/wine-prefix/.made ] || scripts/wine-prefix.sh build-bench-win/wine-prefix
 fi

@@ -26,7 +26,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 # Debian has no Google Benchmark built for Windows, so the benchmarks are off
-# unless asked for. The window needs nothing beyond MinGW: it is the Win32 one.
+# unless asked for, and asked for they are only the minimal window that the
+# Linux benchmarks time beside the program. The window needs nothing beyond
+# MinGW: it is the Win32 one.
 set(PLOMVAR_BENCH OFF CACHE BOOL "Build the benchmarks (off: no Google Benchmark for Windows here)")
 
 # ctest runs the test programs through Wine.

@@ -85,6 +85,11 @@ inline constexpr int kPressShownMs = 100;
 // The window's caption, which is also the application's name.
 inline constexpr char kCaption[] = "Plomvar";
 inline constexpr int kClientWidth = 2055, kClientHeight = 2295;
+// The window keeps that size and its place whatever asks it to grow: it has no
+// resize border and no maximise box, and a request to maximise it or make it
+// full screen (from a shortcut, the command that starts it, its system menu,
+// a double click on its caption or another program) leaves it as it was.
+inline constexpr bool kFixedSize = true;
 
 // The display: never a tab stop, so it comes after every key in tab order.
 inline constexpr char kDisplayName[] = "Label1";
@@ -122,6 +127,24 @@ double FittingScale(Reach reach, double room) {
         (reach(middle) <= room ? fits : tooLarge) = middle;
     }
     return fits;
+}
+
+// What assistive technology reads as the display's name, given its visible
+// end (the last kDisplayVisibleTail characters): that end without the spaces
+// after it, which only move the text (a flight's trail, the blast's second
+// text), so that a listener hears "<ICBM" once and not a line of blanks.
+constexpr std::u32string_view SpokenName(std::u32string_view visibleEnd) {
+    while (!visibleEnd.empty() && (visibleEnd.back() == U' ' || visibleEnd.back() == U'\u3000')) {
+        visibleEnd.remove_suffix(1);
+    }
+    return visibleEnd;
+}
+
+// Whether a display whose spoken name was `before` has something to say now:
+// a key or tick that leaves the name as it was says nothing, nor does a
+// name of nothing.
+constexpr bool IsNewToSay(std::u32string_view before, std::u32string_view now) {
+    return !now.empty() && now != before;
 }
 
 // A place in twips as whole pixels at `dpi`: corner and size each to the

@@ -1,5 +1,6 @@
 #include "qt/announcer.h"
 
+#include "form/design.h"
 #include "qt/display_label.h"
 
 namespace plomvar {
@@ -14,12 +15,9 @@ Announcer::Announcer(DisplayLabel& display)
 
 void Announcer::displayChanged() {
     QString now = display_.accessibleName();
-    if (now == spoken_) {
-        return;
-    }
+    const bool news = IsNewToSay(spoken_.toStdU32String(), now.toStdU32String());
     spoken_ = std::move(now);
-    // A display of nothing but spaces shows nothing new to say.
-    if (!spoken_.isEmpty()) {
+    if (news) {
         tell_(spoken_);
     }
 }

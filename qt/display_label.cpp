@@ -44,14 +44,6 @@ QFont Fitting(const QFont& font, const QStringList& texts, qreal room) {
         font, FittingScale([&](double scale) { return Reach(Scaled(font, scale), texts); }, room));
 }
 
-// What a listener needs: the trailing ideographic spaces only move the text.
-QString Spoken(QString text) {
-    while (!text.isEmpty() && text.back().isSpace()) {
-        text.chop(1);
-    }
-    return text;
-}
-
 }  // namespace
 
 DisplayLabel::DisplayLabel(const DisplayText& source,
@@ -86,14 +78,15 @@ void DisplayLabel::refresh() {
         return;  // a key that changed nothing
     }
     shownChanges_ = source_.changes();
-    const QString tail = ToQString(source_.tail(kDisplayVisibleTail));
+    const std::u32string_view visibleEnd = source_.tail(kDisplayVisibleTail);
+    const QString tail = ToQString(visibleEnd);
     if (tail != shownTail()) {
         setText(tail);
         if (!fitted_ &&
             std::any_of(tail.begin(), tail.end(), [](QChar c) { return c.unicode() > 0x7F; })) {
             fitFont();
         }
-        QString spoken = Spoken(tail);
+        QString spoken = ToQString(SpokenName(visibleEnd));
         if (spoken != accessibleName()) {
             setAccessibleName(spoken);  // tells assistive technology
         }

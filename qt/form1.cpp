@@ -216,7 +216,7 @@ void Form1::stayUnstretched() {
 
 void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
+    if (kFixedSize && event->type() == QEvent::WindowStateChange) {
         stayUnstretched();
     }
 }

@@ -206,5 +206,37 @@ INSTANTIATE_TEST_SUITE_P(DisplayFont, Fit, ::testing::ValuesIn(kFits), [](const 
     return name;
 });
 
+struct SpokenCase {
+    const char* name;
+    std::u32string_view visibleEnd;
+    std::u32string_view spoken;
+};
+
+// clang-format off
+const SpokenCase kSpoken[] = {
+    {"a number", U"12", U"12"},
+    {"the missile", U"<ICBM", U"<ICBM"},
+    {"the missile with its trail", U"<ICBM\u3000\u3000\u3000", U"<ICBM"},
+    {"the blast's second text", U"\u30C9\u30AB\u30FC\u30F3\uFF01\u3000",
+     U"\u30C9\u30AB\u30FC\u30F3\uFF01"},
+    {"a plain space after the text", U"1 ", U"1"},
+    {"spaces before the text stay", U"\u3000<ICBM", U"\u3000<ICBM"},
+    {"nothing but spaces", U"\u3000\u3000", U""},
+};
+// clang-format on
+
+TEST(Spoken, NameIsTheVisibleEndWithoutTheSpacesAfterIt) {
+    for (const SpokenCase& c : kSpoken) {
+        EXPECT_EQ(SpokenName(c.visibleEnd), c.spoken) << c.name;
+    }
+}
+
+TEST(Spoken, OnlyANewNameOfSomethingIsSaid) {
+    EXPECT_TRUE(IsNewToSay(U"1", U"12"));
+    EXPECT_TRUE(IsNewToSay(U"", U"0")) << "the first name";
+    EXPECT_FALSE(IsNewToSay(U"12", U"12")) << "a refused key, a flight's tick, a blast beat";
+    EXPECT_FALSE(IsNewToSay(U"12", U"")) << "nothing to say";
+}
+
 }  // namespace
 }  // namespace plomvar::test

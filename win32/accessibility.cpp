@@ -11,7 +11,12 @@
 namespace plomvar {
 namespace {
 
-const MSAAPROPID kAnnotated[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
+// The live setting of UI Automation, which MinGW's headers lack.
+constexpr MSAAPROPID kLiveSetting = {
+    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG kPolite = 1;
+
+const MSAAPROPID kAnnotated[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, kLiveSetting};
 
 }  // namespace
 
@@ -40,19 +45,40 @@ AccessibleNames::~AccessibleNames() {
     services_->Release();
 }
 
-void AccessibleNames::Name(HWND control, const char* name) { Set(control, PROPID_ACC_NAME, name); }
-
-void AccessibleNames::Describe(HWND control, const char* description) {
-    Set(control, PROPID_ACC_DESCRIPTION, description);
+void AccessibleNames::Name(HWND control, const char* name) {
+    Set(control, PROPID_ACC_NAME, WideFromUtf8(name));
 }
 
-void AccessibleNames::Set(HWND control, const MSAAPROPID& property, const char* text) {
+void AccessibleNames::Name(HWND control, const std::wstring& name) {
+    Set(control, PROPID_ACC_NAME, name);
+}
+
+void AccessibleNames::Describe(HWND control, const char* description) {
+    Set(control, PROPID_ACC_DESCRIPTION, WideFromUtf8(description));
+}
+
+void AccessibleNames::MakeLiveRegion(HWND control) {
+    if (services_ == nullptr) {
+        return;
+    }
+    VARIANT polite{};
+    polite.vt = VT_I4;
+    polite.lVal = kPolite;
+    services_->SetHwndProp(
+        control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSetting, polite);
+    Annotated(control);
+}
+
+void AccessibleNames::Set(HWND control, const MSAAPROPID& property, const std::wstring& text) {
     if (services_ == nullptr) {
         return;  // the control keeps the name the system gives it
     }
-    const std::wstring wide = WideFromUtf8(text);
     services_->SetHwndPropStr(
-        control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, wide.c_str());
+        control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, text.c_str());
+    Annotated(control);
+}
+
+void AccessibleNames::Annotated(HWND control) {
     if (std::ranges::find(annotated_, control) == annotated_.end()) {
         annotated_.push_back(control);
     }

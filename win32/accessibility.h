@@ -4,6 +4,7 @@
 
 #include <oleacc.h>
 
+#include <string>
 #include <vector>
 
 namespace plomvar {
@@ -19,11 +20,16 @@ class AccessibleNames {
     AccessibleNames(const AccessibleNames&) = delete;
     AccessibleNames& operator=(const AccessibleNames&) = delete;
 
-    void Name(HWND control, const char* name);             // UTF-8
+    void Name(HWND control, const char* name);  // UTF-8
+    void Name(HWND control, const std::wstring& name);
     void Describe(HWND control, const char* description);  // UTF-8
+    // A polite live region: a screen reader speaks its new name when the
+    // program raises EVENT_OBJECT_LIVEREGIONCHANGED for it.
+    void MakeLiveRegion(HWND control);
 
   private:
-    void Set(HWND control, const MSAAPROPID& property, const char* text);
+    void Set(HWND control, const MSAAPROPID& property, const std::wstring& text);
+    void Annotated(HWND control);
 
     IAccPropServices* services_ = nullptr;
     std::vector<HWND> annotated_;

@@ -4,6 +4,7 @@
 #include <mmsystem.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "form/design.h"
@@ -16,7 +17,10 @@
 namespace plomvar {
 namespace {
 
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN |
+                         (kFixedSize ? 0 : WS_THICKFRAME | WS_MAXIMIZEBOX);
+// Posted when something maximised the window, to undo it once that has ended.
+constexpr UINT kUnmaximise = WM_APP;
 constexpr DWORD kExStyle = 0;
 constexpr int kIconId = 1;
 
@@ -34,12 +38,17 @@ constexpr int ControlId(const char* name) {
 // The timers that end a typed key's pressed look (one per key, apart from
 // the handlers' timers, which are known by their intervals).
 constexpr UINT_PTR kPressShownTimer = 1000;
+// The timer that tries a copy again while another program holds the clipboard.
+constexpr UINT_PTR kCopyTimer = 2000;
+constexpr UINT kCopyRetryMs = 20;
+constexpr int kCopyTries = 50;  // about a second in all
 constexpr UINT kFinestClockMs = 1;
 // How far a themed button's rounded corner shows what lies behind it.
 constexpr int kButtonCornerPixelsAt96 = 3;
 static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
     return t.intervalMs > 0 && static_cast<UINT_PTR>(t.intervalMs) < kPressShownTimer;
 }));
+static_assert(kPressShownTimer + std::size(kKeyControls) <= kCopyTimer);
 
 RECT ToPixels(const Place& twips, UINT dpi) {
     const Place p = InPixels(twips, static_cast<int>(dpi));
@@ -91,10 +100,14 @@ Form1::Form1(HINSTANCE instance) {
                             nullptr,
                             instance,
                             this);
+    if (hwnd_ == nullptr) {
+        return;  // the caller finds no window and says so
+    }
     names_.emplace();
     CreateKeys(instance);
     display_.emplace(hwnd_, kDisplayId, state_.Display, kDisplayMustFit);
     names_->Describe(display_->handle(), kDisplayDescription);
+    names_->MakeLiveRegion(display_->handle());
     CreateTooltip(instance);
     LayOut(WindowDpi(hwnd_));
     CentreOnPrimaryMonitor();
@@ -105,6 +118,12 @@ Form1::Form1(HINSTANCE instance) {
 }
 
 Form1::~Form1() {
+    if (hwnd_ != nullptr) {
+        Detach();
+    }
+    if (fineClock_) {
+        timeEndPeriod(kFinestClockMs);
+    }
     display_.reset();
     names_.reset();
     if (font_ != nullptr) {
@@ -113,6 +132,26 @@ Form1::~Form1() {
     if (background_ != nullptr) {
         DeleteObject(background_);
     }
+}
+
+// The window stays until the process ends (see WM_CLOSE), and messages may
+// still reach it and its keys after this object is gone, while COM shuts
+// down: from here on they go to the system's procedures alone, no timer
+// ticks, and no control keeps a font about to be deleted.
+void Form1::Detach() {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    for (const HWND key : keys_) {
+        RemoveWindowSubclass(key, KeyProc, 0);
+        SendMessageW(key, WM_SETFONT, 0, FALSE);
+    }
+    SendMessageW(tooltip_, WM_SETFONT, 0, FALSE);
+    for (const TimerHandler& row : kTimerHandlers) {
+        KillTimer(hwnd_, static_cast<UINT_PTR>(row.intervalMs));
+    }
+    for (std::size_t key = 0; key < kKeyCount; ++key) {
+        KillTimer(hwnd_, kPressShownTimer + key);
+    }
+    KillTimer(hwnd_, kCopyTimer);
 }
 
 void Form1::CreateKeys(HINSTANCE instance) {
@@ -175,6 +214,7 @@ void Form1::CreateTooltip(HINSTANCE instance) {
 void Form1::LayOut(UINT dpi) {
     dpi_ = dpi;
     const LOGFONTW desktop = MessageFont(dpi);
+    desktopFont_ = desktop;
     const HFONT font = CreateFontIndirectW(&desktop);
     for (std::size_t i = 0; i < kKeyCount; ++i) {
         const RECT place = ToPixels(kKeyControls[i].place, dpi);
@@ -225,6 +265,10 @@ void Form1::AfterKey(KeyResult result) {
 }
 
 void Form1::Tick(UINT_PTR timer) {
+    if (timer == kCopyTimer) {
+        TryCopy();
+        return;
+    }
     if (timer >= kPressShownTimer && timer < kPressShownTimer + kKeyCount) {
         KillTimer(hwnd_, timer);
         SendMessageW(keys_[timer - kPressShownTimer], BM_SETSTATE, FALSE, 0);
@@ -282,9 +326,26 @@ void Form1::ShowState() {
     // (Wine copies it to the screen while it is being painted) but never a
     // beat's colour with the last beat's text.
     display_->Refresh();
+    Announce();
     UpdateWindow(display_->handle());
     ShowColour();
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+// The display's spoken name follows its visible end; a new one is told to
+// screen readers through the display's live region once the name is set.
+void Form1::Announce() {
+    const std::u32string_view now = SpokenName(state_.Display.tail(kDisplayVisibleTail));
+    if (now == spoken_) {
+        return;
+    }
+    const bool news = IsNewToSay(spoken_, now);
+    spoken_ = now;
+    names_->Name(display_->handle(), WideFromUtf32(now));
+    if (news) {
+        NotifyWinEvent(
+            EVENT_OBJECT_LIVEREGIONCHANGED, display_->handle(), OBJID_CLIENT, CHILDID_SELF);
+    }
 }
 
 void Form1::ShowColour() {
@@ -350,7 +411,30 @@ void Form1::Move(float left, float top) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Form1::CopyDisplay() const { CopyToClipboard(hwnd_, WideFromUtf32(state_.Display.view())); }
+// Another program may hold the clipboard open for a moment: the copy is
+// tried again on a timer, so that the window keeps answering, and given up
+// with a beep, as a refused key, if the clipboard stays taken.
+void Form1::CopyDisplay() {
+    copying_ = WideFromUtf32(state_.Display.view());
+    copyTries_ = 0;
+    KillTimer(hwnd_, kCopyTimer);
+    TryCopy();
+}
+
+void Form1::TryCopy() {
+    if (CopyToClipboard(hwnd_, copying_)) {
+        KillTimer(hwnd_, kCopyTimer);
+        copying_.clear();
+        return;
+    }
+    if (++copyTries_ < kCopyTries) {
+        SetTimer(hwnd_, kCopyTimer, kCopyRetryMs, nullptr);
+        return;
+    }
+    KillTimer(hwnd_, kCopyTimer);
+    copying_.clear();
+    MessageBeep(MB_OK);
+}
 
 // Keys typed while the window or any of its keys has the focus. True when handled.
 bool Form1::HandleKeyboard(HWND from, UINT message, WPARAM wParam) {
@@ -443,6 +527,39 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             SetFocus(focused_);
             return 0;
+        case WM_SYSCOMMAND:
+            if (kFixedSize && (wParam & 0xFFF0) == SC_MAXIMIZE) {
+                return 0;
+            }
+            break;
+        case WM_WINDOWPOSCHANGING:
+            // A maximise the window did not ask for (ShowWindow from a
+            // shortcut set to "Maximized", `start /max` or another program):
+            // it stays at its size and place, and is no longer maximised
+            // once the maximise is over.
+            if (kFixedSize && IsZoomed(hwnd_)) {
+                reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
+                PostMessageW(hwnd_, kUnmaximise, 0, 0);
+            }
+            break;
+        case kUnmaximise:
+            if (IsZoomed(hwnd_)) {
+                ShowWindow(hwnd_, SW_SHOWNOACTIVATE);  // back to its own size and place
+            }
+            return 0;
+        case WM_SETTINGCHANGE: {
+            // The user's text size or message font: the keys and the display
+            // take the desktop's font anew, and the explosion texts are
+            // fitted to it again. Other settings leave the window as it is.
+            const LOGFONTW now = MessageFont(dpi_);
+            if (std::memcmp(&now, &desktopFont_, sizeof now) != 0) {
+                LayOut(dpi_);
+            }
+            break;
+        }
+        case WM_THEMECHANGED:
+            LayOut(dpi_);
+            break;
         case WM_DPICHANGED: {
             LayOut(HIWORD(wParam));
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "engine/form_state.h"
 #include "launch/handler_table.h"
@@ -48,8 +49,11 @@ class Form1 : private WindowFrame {
     void AfterKey(KeyResult result);
     void ShowTimers();
     void ShowState();
+    void Announce();
     void ShowColour();
-    void CopyDisplay() const;
+    void CopyDisplay();
+    void TryCopy();
+    void Detach();
     void PaintBackground(HDC dc) const;
 
     HWND hwnd_ = nullptr;
@@ -60,11 +64,15 @@ class Form1 : private WindowFrame {
     HWND focused_ = nullptr;  // the control that had the focus when the window lost it
     std::optional<AccessibleNames> names_;
     UINT dpi_ = 96;
+    LOGFONTW desktopFont_{};  // the desktop's message font that the controls show
     HFONT font_ = nullptr;
     HBRUSH background_ = nullptr;
     Colour shownColour_ = FormColour;
     std::array<bool, kTimerCount> running_{};  // by the lead row of each clock
     bool fineClock_ = false;                   // the system's clock made fine for the timers
+    std::u32string spoken_;                    // the display's name as screen readers have it
+    std::wstring copying_;                     // the text being copied while the clipboard is taken
+    int copyTries_ = 0;
 };
 
 }  // namespace plomvar

@@ -3,7 +3,27 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <string>
+
+#include "form/design.h"
 #include "win32/form1.h"
+#include "win32/wide_text.h"
+
+namespace {
+
+// Shows the window and runs its messages until it closes; the exit status.
+int Run(HWND window, int show) {
+    ShowWindow(window, show);
+    UpdateWindow(window);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     // COM for the accessibility annotations; the common controls for the tooltip.
@@ -14,14 +34,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     int status = 0;
     {
         plomvar::Form1 form(instance);
-        ShowWindow(form.handle(), show);
-        UpdateWindow(form.handle());
-        MSG message{};
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+        if (form.handle() != nullptr) {
+            status = Run(form.handle(), show);
+        } else {
+            // Without a window the program would wait for nothing, unseen.
+            const std::wstring caption = plomvar::WideFromUtf8(plomvar::kCaption);
+            MessageBoxW(nullptr, L"The window could not be opened.", caption.c_str(), MB_ICONERROR);
+            status = 1;
         }
-        status = static_cast<int>(message.wParam);
     }
     if (SUCCEEDED(com)) {
         CoUninitialize();

@@ -3,8 +3,8 @@
 # Wine prefix on a private X server: an older version installed first, this
 # one silently over it, the files, the Start menu shortcut and the uninstall
 # entry checked, the program started from the shortcut until its window shows,
-# uninstalled silently as Windows does it, after which nothing of the program
-# may be left.
+# uninstalled silently as Windows does it, and again interactively as
+# Settings does it, after which nothing of the program may be left.
 #   check_installer.sh <cpack> <build dir> <work dir> <version>
 set -euo pipefail
 cpack=$1 build=$2 work=$3 version=$4
@@ -161,5 +161,37 @@ wineserver --wait
 check_nothing_left "after the uninstall"
 restart
 check_nothing_left "after the uninstall and a restart"
+
+# As Settings > Apps runs it: the entry's UninstallString without /S, its
+# pages clicked through with the keyboard, and its last page ("Completed")
+# left open longer than the uninstaller took to end its work before Close
+# is pressed. (Wine lets a running program's file be deleted, which Windows
+# does not: this shows that the interactive path leaves nothing here, not
+# that the delete waits for the uninstaller to end.)
+install "$installer"
+check_installed
+interactive=$(value UninstallString)
+echo "Uninstalling as Settings does: $interactive"
+printf '%s\r\n' "$interactive" >"$work/uninstall-interactive.bat"
+wine cmd /c "$(winepath -w "$work/uninstall-interactive.bat")" >/dev/null 2>&1 &
+uninstalling=$!
+press_in_uninstaller() { # <key>
+    local window
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Plomvar Uninstall' | head -n 1) ||
+        return 1
+    xdotool windowfocus --sync "$window" key "$1"
+}
+# The confirmation page: Return presses "Uninstall".
+press_in_uninstaller Return || fail "the uninstaller showed no window within 60 seconds"
+# Its work is done when the uninstall entry is gone; it then waits on "Completed".
+for _ in $(seq 600); do
+    wine reg query "$key" >/dev/null 2>&1 || break
+    sleep 0.1
+done
+sleep 5  # the user reads "Completed": longer than the old command's 2 s
+press_in_uninstaller Return || fail "the uninstaller's last page was gone before Close was pressed"
+timeout 60 tail --pid=$uninstalling -f /dev/null || fail "the uninstaller did not end after Close"
+wineserver --wait
+check_nothing_left "after the interactive uninstall"
 
 [ $failures -eq 0 ]

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace plomvar::wintest {
@@ -129,11 +131,62 @@ std::wstring KeptTextOf(HWND window) {
     }
 }
 
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) {
+        return L"(the clipboard is busy)";
+    }
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+std::wstring WaitForClipboard(std::initializer_list<std::wstring_view> texts) {
+    std::wstring text;
+    WaitUntil(
+        [&] {
+            text = ClipboardText();
+            return std::find(texts.begin(), texts.end(), text) != texts.end();
+        },
+        milliseconds(5000));
+    return text;
+}
+
+bool PutOnClipboard(const std::wstring& text) {
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(data), text.c_str(), bytes);
+    GlobalUnlock(data);
+    if (!WaitUntil([] { return OpenClipboard(nullptr) != FALSE; })) {
+        GlobalFree(data);
+        return false;
+    }
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+    return true;
+}
+
 Calculator::Calculator() {
-    const std::wstring path = ProgramPath();
-    std::wstring commandLine = L"\"" + path + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    Start(startup);
+}
+
+Calculator::Calculator(WORD showCommand) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = showCommand;
+    Start(startup);
+}
+
+void Calculator::Start(STARTUPINFOW startup) {
+    const std::wstring path = ProgramPath();
+    std::wstring commandLine = L"\"" + path + L"\"";
     if (!CreateProcessW(path.c_str(),
                         commandLine.data(),
                         nullptr,
@@ -244,18 +297,25 @@ void Calculator::Type(std::wstring_view characters) const {
     SendAll(inputs);
 }
 
-void Calculator::Press(WORD virtualKey, bool withControl) const {
+void Calculator::Press(WORD virtualKey, WORD held) const {
     Activate();
     std::vector<INPUT> inputs;
-    if (withControl) {
-        inputs.push_back(KeyInput(VK_CONTROL, false));
+    if (held != 0) {
+        inputs.push_back(KeyInput(held, false));
     }
     inputs.push_back(KeyInput(virtualKey, false));
     inputs.push_back(KeyInput(virtualKey, true));
-    if (withControl) {
-        inputs.push_back(KeyInput(VK_CONTROL, true));
+    if (held != 0) {
+        inputs.push_back(KeyInput(held, true));
     }
     SendAll(inputs);
+}
+
+HWND Calculator::Focused() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info);
+    return info.hwndFocus;
 }
 
 std::optional<DWORD> Calculator::CloseAndWait(milliseconds timeout) {

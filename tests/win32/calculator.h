@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,10 +61,19 @@ std::wstring TextOf(HWND window);  // WM_GETTEXT, as any other program reads it
 // window's thread: quick enough to watch the blast's 50-ms beats.
 std::wstring KeptTextOf(HWND window);
 
+// The clipboard's Unicode text, or "(the clipboard is busy)".
+std::wstring ClipboardText();
+// Waits until the clipboard holds one of `texts`; returns what it holds at the end.
+std::wstring WaitForClipboard(std::initializer_list<std::wstring_view> texts);
+// Puts `text` on the clipboard; false if it stayed busy.
+bool PutOnClipboard(const std::wstring& text);
+
 // plomvar.exe, started afresh for each fixture and ended with it.
 class Calculator {
   public:
     Calculator();
+    // Started as a shortcut or `start` asks for `showCommand` (SW_SHOWMAXIMIZED, ...).
+    explicit Calculator(WORD showCommand);
     ~Calculator();
     Calculator(const Calculator&) = delete;
     Calculator& operator=(const Calculator&) = delete;
@@ -91,8 +101,10 @@ class Calculator {
     // Types characters on the keyboard (a US layout: '*' is Shift+8).
     void Type(std::wstring_view characters) const;
     // Presses and lets go of a key that types no character (VK_ESCAPE, ...),
-    // with Ctrl held if asked.
-    void Press(WORD virtualKey, bool withControl = false) const;
+    // with another held down if asked (VK_CONTROL, VK_SHIFT).
+    void Press(WORD virtualKey, WORD held = 0) const;
+    // The control that has the keyboard focus in the window's thread.
+    HWND Focused() const;
 
     // Asks the window to close as its close box does; the process's exit
     // status if it ended within `timeout`.
@@ -100,6 +112,8 @@ class Calculator {
     bool HasEnded() const;
 
   private:
+    void Start(STARTUPINFOW startup);
+
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr;
 };

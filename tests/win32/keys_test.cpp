@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
-#include <initializer_list>
 #include <string>
 
 #include "calculator.h"
@@ -119,56 +116,37 @@ TEST_F(Keyboard, KeysWorkWhicheverControlHasTheFocus) {
 class Clipboard : public testing::Test {
   protected:
     Calculator calculator;
-
-    static std::wstring Text() {
-        std::wstring text;
-        if (!OpenClipboard(nullptr)) {
-            return L"(the clipboard is busy)";
-        }
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            text = static_cast<const wchar_t*>(GlobalLock(data));
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-        return text;
-    }
-    // Waits until the clipboard holds one of `texts`; returns what it holds at the end.
-    static std::wstring WaitForText(std::initializer_list<std::wstring_view> texts) {
-        std::wstring text;
-        WaitUntil(
-            [&] {
-                text = Text();
-                return std::find(texts.begin(), texts.end(), text) != texts.end();
-            },
-            milliseconds(5000));
-        return text;
-    }
-    static void Put(const std::wstring& text) {
-        const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
-        std::memcpy(GlobalLock(data), text.c_str(), bytes);
-        GlobalUnlock(data);
-        ASSERT_TRUE(WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }));
-        EmptyClipboard();
-        SetClipboardData(CF_UNICODETEXT, data);
-        CloseClipboard();
-    }
 };
 
 TEST_F(Clipboard, ControlCCopiesTheDisplay) {
-    Put(L"before");
+    ASSERT_TRUE(PutOnClipboard(L"before"));
     calculator.ClickAll(L"1 / 8 =");
-    calculator.Press('C', /*withControl=*/true);
-    EXPECT_EQ(WaitForText({L"0.125"}), L"0.125");
+    calculator.Press('C', VK_CONTROL);
+    EXPECT_EQ(WaitForClipboard({L"0.125"}), L"0.125");
+}
+
+// Another program holding the clipboard open for a moment neither loses the
+// copy nor stops the window answering.
+TEST_F(Clipboard, ControlCWhileTheClipboardIsHeldCopiesOnceItIsFree) {
+    ASSERT_TRUE(PutOnClipboard(L"before"));
+    calculator.ClickAll(L"1 2");
+    ASSERT_TRUE(OpenClipboard(nullptr)) << "this program holds the clipboard";
+    calculator.Press('C', VK_CONTROL);
+    calculator.Type(L"3");
+    const std::wstring answered = calculator.WaitForDisplay(L"123");
+    CloseClipboard();
+    EXPECT_EQ(answered, L"123") << "a key typed while the clipboard was held";
+    EXPECT_EQ(WaitForClipboard({L"12"}), L"12") << "what the display read at Ctrl+C";
 }
 
 TEST_F(Clipboard, CopiesTheJapaneseExplosionText) {
     calculator.Click(L"ICBM");
     ASSERT_EQ(calculator.WaitForDisplay(L"ドカーーーーーン！"), L"ドカーーーーーン！")
         << "the blast";
-    Put(L"before");
-    calculator.Press('C', /*withControl=*/true);
-    const std::wstring copied = WaitForText({L"ドカーーーーーン！", L"ドカーーーーーン！\u3000"});
+    ASSERT_TRUE(PutOnClipboard(L"before"));
+    calculator.Press('C', VK_CONTROL);
+    const std::wstring copied =
+        WaitForClipboard({L"ドカーーーーーン！", L"ドカーーーーーン！\u3000"});
     EXPECT_EQ(copied.substr(0, 9), L"ドカーーーーーン！") << "an explosion text, in UTF-16";
 }
 

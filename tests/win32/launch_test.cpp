@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calculator.h"
@@ -231,16 +233,29 @@ TEST_F(Launch, KeysAreLockedDuringTheBlast) {
         EXPECT_TRUE(IsBlast(shown))
             << "after clicking \"" << std::string(key, key + wcslen(key)) << "\" during the blast";
     }
+    ASSERT_TRUE(PutOnClipboard(L"before"));
+    // Watched from before the first typed key until all have been handled:
+    // the display stays a blast text throughout, alternating alone.
+    std::atomic<bool> typing{true};
+    std::wstring changed;
+    std::thread watcher([&] {
+        while (typing && changed.empty()) {
+            const std::wstring shown = calculator().KeptDisplayText();
+            changed = IsBlast(shown) ? L"" : shown;
+            Sleep(1);
+        }
+    });
     calculator().Type(L"5=");
     calculator().Press(VK_ESCAPE);
     calculator().Press(VK_RETURN);
-    // The typed keys are taken in turn; the blast goes on alternating its texts alone.
-    const auto watchUntil = Clock::now() + milliseconds(400);
-    while (Clock::now() < watchUntil) {
-        const std::wstring shown = calculator().KeptDisplayText();
-        ASSERT_TRUE(IsBlast(shown)) << "a key typed during the blast changed the display";
-        Sleep(1);
-    }
+    // Ctrl+C still copies during the blast: once its copy arrives, every key
+    // typed before it has been handled.
+    calculator().Press('C', VK_CONTROL);
+    const std::wstring copied = WaitForClipboard({kBlastA, kBlastB});
+    typing = false;
+    watcher.join();
+    EXPECT_TRUE(IsBlast(copied)) << "the keys typed during the blast were not handled";
+    EXPECT_EQ(changed, L"") << "a key typed during the blast changed the display";
 }
 
 TEST_F(Launch, ClosingDuringTheBlastEndsTheProgramWithStatusZero) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,22 @@
 
 namespace plomvar::wintest {
 namespace {
+
+// The project's version ("1.00", from the build) as Windows' four numbers: 1, 0, 0, 0.
+std::array<WORD, 4> VersionNumbers() {
+    std::array<WORD, 4> numbers{};
+    const std::string version = PLOMVAR_EXPECTED_VERSION;
+    std::size_t start = 0;
+    for (WORD& number : numbers) {
+        if (start > version.size()) {
+            break;
+        }
+        const std::size_t end = std::min(version.find('.', start), version.size());
+        number = static_cast<WORD>(std::stoi(version.substr(start, end - start)));
+        start = end + 1;
+    }
+    return numbers;
+}
 
 class ProgramFile : public testing::Test {
   protected:
@@ -32,7 +50,8 @@ class ProgramFile : public testing::Test {
     }
 };
 
-TEST_F(ProgramFile, VersionRecordGives100InJapaneseWithTheProductName) {
+TEST_F(ProgramFile, VersionRecordGivesTheProjectVersionInJapaneseWithTheProductName) {
+    const std::array<WORD, 4> version = VersionNumbers();
     const DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
     ASSERT_GT(size, 0u) << "no version record";
     std::vector<char> record(size);
@@ -41,8 +60,10 @@ TEST_F(ProgramFile, VersionRecordGives100InJapaneseWithTheProductName) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 1)) << "file version 1.0";
-    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 1)) << "product version 1.0";
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(version[1], version[0])) << "file version";
+    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(version[3], version[2])) << "file version";
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(version[1], version[0])) << "product version";
+    EXPECT_EQ(fixed->dwProductVersionLS, MAKELONG(version[3], version[2])) << "product version";
 
     WORD* translation = nullptr;
     ASSERT_TRUE(VerQueryValueW(record.data(),
@@ -64,8 +85,8 @@ TEST_F(ProgramFile, VersionRecordGives100InJapaneseWithTheProductName) {
     };
     EXPECT_EQ(text(L"ProductName"), L"Plomvar");
     EXPECT_EQ(text(L"FileDescription"), L"Plomvar");
-    EXPECT_EQ(text(L"FileVersion"), L"1.00");
-    EXPECT_EQ(text(L"ProductVersion"), L"1.00");
+    EXPECT_EQ(text(L"FileVersion"), L"" PLOMVAR_EXPECTED_VERSION);
+    EXPECT_EQ(text(L"ProductVersion"), L"" PLOMVAR_EXPECTED_VERSION);
 }
 
 TEST_F(ProgramFile, FirstIconIsA32PixelPictureIn16Colours) {
@@ -100,6 +121,11 @@ TEST_F(ProgramFile, ManifestAsksForDpiAwarenessCommonControlsAndUtf8) {
     const std::string manifest =
         Resource(MAKEINTRESOURCEW(24) /* RT_MANIFEST */, MAKEINTRESOURCEW(1));
     ASSERT_FALSE(manifest.empty()) << "no application manifest";
+    const std::array<WORD, 4> v = VersionNumbers();
+    const std::string identity = "name=\"Plomvar\" version=\"" + std::to_string(v[0]) + "." +
+                                 std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
+                                 std::to_string(v[3]) + "\"";
+    EXPECT_NE(manifest.find(identity), std::string::npos) << "the manifest lacks " << identity;
     for (const char* wanted : {"PerMonitorV2",
                                "Microsoft.Windows.Common-Controls",
                                "6.0.0.0",

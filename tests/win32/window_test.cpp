@@ -80,24 +80,27 @@ TEST_F(Window, IsCentredWithItsFrameOnTheWorkArea) {
         << work.bottom;
 }
 
+// The keys' captions in tab order.
+const wchar_t* const kTabOrder[] = {L"0",
+                                    L"1",
+                                    L"2",
+                                    L"3",
+                                    L"4",
+                                    L"5",
+                                    L"6",
+                                    L"7",
+                                    L"8",
+                                    L"9",
+                                    L"=",
+                                    L"-",
+                                    L"+",
+                                    L"/",
+                                    L"*",
+                                    L"CA",
+                                    L"ICBM"};
+
 TEST_F(Window, ChildrenComeInTabOrderWithTheirCaptionsAndIds) {
-    const wchar_t* const keys[] = {L"0",
-                                   L"1",
-                                   L"2",
-                                   L"3",
-                                   L"4",
-                                   L"5",
-                                   L"6",
-                                   L"7",
-                                   L"8",
-                                   L"9",
-                                   L"=",
-                                   L"-",
-                                   L"+",
-                                   L"/",
-                                   L"*",
-                                   L"CA",
-                                   L"ICBM"};
+    const auto& keys = kTabOrder;
     const int ids[] = {10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 12, 16, 15, 11, 17};
     HWND child = GetWindow(calculator.Window(), GW_CHILD);
     for (std::size_t i = 0; i < std::size(keys); ++i) {
@@ -116,6 +119,32 @@ TEST_F(Window, ChildrenComeInTabOrderWithTheirCaptionsAndIds) {
     EXPECT_EQ(GetDlgCtrlID(child), 100);
     EXPECT_FALSE(GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP);
     EXPECT_EQ(TextOf(child), L"0");
+}
+
+// Tab and Shift+Tab as a user presses them, from the first key round to it again.
+TEST_F(Window, TabAndShiftTabMoveTheFocusAlongTheTabOrder) {
+    constexpr std::size_t kKeys = std::size(kTabOrder);
+    const auto focusOn = [&](std::size_t i) {
+        std::wstring focused = L"(none)";
+        WaitUntil(
+            [&] {
+                const HWND focus = calculator.Focused();
+                focused = focus != nullptr ? TextOf(focus) : L"(none)";
+                return focused == kTabOrder[i];
+            },
+            milliseconds(5000));
+        return focused;
+    };
+    calculator.Activate();
+    ASSERT_EQ(focusOn(0), kTabOrder[0]) << "the first key has the focus at the start";
+    for (std::size_t step = 1; step <= kKeys; ++step) {
+        calculator.Press(VK_TAB);
+        ASSERT_EQ(focusOn(step % kKeys), kTabOrder[step % kKeys]) << "Tab number " << step;
+    }
+    for (std::size_t step = 1; step <= kKeys; ++step) {
+        calculator.Press(VK_TAB, VK_SHIFT);
+        ASSERT_EQ(focusOn(kKeys - step), kTabOrder[kKeys - step]) << "Shift+Tab number " << step;
+    }
 }
 
 TEST_F(Window, ControlsStandInTheirPlacesAtTheSessionDpi) {
