@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "form/start_steps.h"
 #include "qt/application.h"
 #include "qt/command_line.h"
 #include "qt/form1.h"
@@ -26,14 +27,18 @@ int main(int argc, char* argv[]) {
             break;
     }
 
+    plomvar::MarkStartStep("main");
     if (const auto platform = plomvar::ChoosePlatform(plomvar::ReadPlatformEnvironment())) {
         qputenv("QT_QPA_PLATFORM", platform->c_str());
     }
     plomvar::KeepAccessibilityOn();
     QApplication app(argc, argv);
     plomvar::SetUpApplication();
+    plomvar::MarkStartStep("toolkit");
 
     plomvar::Form1 form;
+    plomvar::MarkStartStep("built");
     form.show();
+    plomvar::MarkStartStep("shown");
     return QApplication::exec();
 }
