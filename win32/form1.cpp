@@ -1,12 +1,12 @@
 #include "win32/form1.h"
 
 #include <commctrl.h>
-#include <mmsystem.h>
 
 #include <cmath>
 #include <string>
 
 #include "form/design.h"
+#include "form/start_steps.h"
 #include "launch/launch.h"
 #include "win32/clipboard.h"
 #include "win32/dpi.h"
@@ -34,7 +34,8 @@ constexpr int ControlId(const char* name) {
 // The timers that end a typed key's pressed look (one per key, apart from
 // the handlers' timers, which are known by their intervals).
 constexpr UINT_PTR kPressShownTimer = 1000;
-constexpr UINT kFinestClockMs = 1;
+// Posted as the window is made, so that it arrives once the window shows.
+constexpr UINT kShownMessage = WM_APP + 1;
 // How far a themed button's rounded corner shows what lies behind it.
 constexpr int kButtonCornerPixelsAt96 = 3;
 static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
@@ -100,10 +101,8 @@ Form1::Form1(HINSTANCE instance) {
                             nullptr,
                             instance,
                             this);
-    names_.emplace();
     CreateKeys(instance);
     display_.emplace(hwnd_, kDisplayId, state_.Display, kDisplayMustFit);
-    names_->Describe(display_->handle(), kDisplayDescription);
     CreateTooltip(instance);
     LayOut(WindowDpi(hwnd_));
     CentreOnPrimaryMonitor();
@@ -111,6 +110,7 @@ Form1::Form1(HINSTANCE instance) {
     Form_Load(state_);
     ShowState();
     focused_ = keys_[0];
+    PostMessageW(hwnd_, kShownMessage, 0, 0);
 }
 
 Form1::~Form1() {
@@ -144,12 +144,32 @@ void Form1::CreateKeys(HINSTANCE instance) {
                             instance,
                             nullptr);
         SetWindowSubclass(key, KeyProc, 0, reinterpret_cast<DWORD_PTR>(this));
-        names_->Name(key, control.accessibleName);
-        if (control.tooltip != nullptr) {
-            names_->Describe(key, control.tooltip);
-        }
         keys_[i] = key;
     }
+}
+
+// What a first look at the window does not need, done once it shows: the
+// names for screen readers (which set up COM) and the timers' clock library.
+void Form1::AfterShown() {
+    Name();
+    fineClock_.Prepare();
+    MarkStartStep("after-shown");
+}
+
+// The names that screen readers read, set once: after the window shows, or
+// before a screen reader asks for any of its controls, whichever comes first.
+void Form1::Name() {
+    if (names_) {
+        return;
+    }
+    names_.emplace();
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        names_->Name(keys_[i], kKeyControls[i].accessibleName);
+        if (kKeyControls[i].tooltip != nullptr) {
+            names_->Describe(keys_[i], kKeyControls[i].tooltip);
+        }
+    }
+    names_->Describe(display_->handle(), kDisplayDescription);
 }
 
 void Form1::CreateTooltip(HINSTANCE instance) {
@@ -270,16 +290,7 @@ void Form1::ShowTimers() {
         }
         running_[i] = wanted;
     }
-    // Windows ticks timers on its system clock, every 15.6 ms unless a
-    // program asks for a finer one, which would stretch a 40 ms interval to
-    // 46.9 ms. While a timer runs, the clock is made as fine as it goes.
-    const bool timing = std::ranges::find(running_, true) != running_.end();
-    if (timing && !fineClock_) {
-        fineClock_ = timeBeginPeriod(kFinestClockMs) == TIMERR_NOERROR;
-    } else if (!timing && fineClock_) {
-        timeEndPeriod(kFinestClockMs);
-        fineClock_ = false;
-    }
+    fineClock_.Hold(std::ranges::find(running_, true) != running_.end());
 }
 
 void Form1::ShowState() {
@@ -397,6 +408,8 @@ LRESULT CALLBACK
 Form1::KeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(hwnd, KeyProc, 0);
+    } else if (message == WM_GETOBJECT) {
+        reinterpret_cast<Form1*>(self)->Name();
     } else if ((message == WM_CHAR || message == WM_KEYDOWN) &&
                reinterpret_cast<Form1*>(self)->HandleKeyboard(hwnd, message, wParam)) {
         return 0;
@@ -431,6 +444,12 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             Tick(wParam);
             return 0;
+        case kShownMessage:
+            AfterShown();
+            return 0;
+        case WM_GETOBJECT:
+            Name();
+            break;
         case WM_CHAR:
         case WM_KEYDOWN:
             if (HandleKeyboard(hwnd_, message, wParam)) {

@@ -10,6 +10,7 @@
 #include "launch/window_frame.h"
 #include "win32/accessibility.h"
 #include "win32/display.h"
+#include "win32/fine_clock.h"
 
 namespace plomvar {
 
@@ -43,6 +44,8 @@ class Form1 : private WindowFrame {
 
     void CreateKeys(HINSTANCE instance);
     void CreateTooltip(HINSTANCE instance);
+    void AfterShown();
+    void Name();
     void LayOut(UINT dpi);
     void CentreOnPrimaryMonitor();
     void Click(std::size_t key);
@@ -67,7 +70,7 @@ class Form1 : private WindowFrame {
     HBRUSH background_ = nullptr;
     Colour shownColour_ = FormColour;
     std::array<bool, kTimers> running_{};  // by the first row of each interval
-    bool fineClock_ = false;               // the system's clock made fine for the timers
+    FineClock fineClock_;                  // the system's clock, fine while a timer runs
 };
 
 }  // namespace plomvar

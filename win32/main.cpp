@@ -1,30 +1,26 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <objbase.h>
 
+#include "form/start_steps.h"
 #include "win32/form1.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-    // COM for the accessibility annotations; the common controls for the tooltip.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    plomvar::MarkStartStep("main");
+    // The common controls for the tooltip. (COM, for the names that screen
+    // readers read, is set up by the window once it shows.)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
-    int status = 0;
-    {
-        plomvar::Form1 form(instance);
-        ShowWindow(form.handle(), show);
-        UpdateWindow(form.handle());
-        MSG message{};
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        status = static_cast<int>(message.wParam);
+    plomvar::Form1 form(instance);
+    plomvar::MarkStartStep("built");
+    ShowWindow(form.handle(), show);
+    UpdateWindow(form.handle());
+    plomvar::MarkStartStep("shown");
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
-    if (SUCCEEDED(com)) {
-        CoUninitialize();
-    }
-    return status;
+    return static_cast<int>(message.wParam);
 }
