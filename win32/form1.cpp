@@ -103,7 +103,6 @@ Form1::Form1(HINSTANCE instance) {
                             this);
     CreateKeys(instance);
     display_.emplace(hwnd_, kDisplayId, state_.Display, kDisplayMustFit);
-    CreateTooltip(instance);
     LayOut(WindowDpi(hwnd_));
     CentreOnPrimaryMonitor();
 
@@ -149,8 +148,10 @@ void Form1::CreateKeys(HINSTANCE instance) {
 }
 
 // What a first look at the window does not need, done once it shows: the
-// names for screen readers (which set up COM) and the timers' clock library.
+// tooltip (a window of its own), the names for screen readers (which set up
+// COM) and the timers' clock library.
 void Form1::AfterShown() {
+    CreateTooltip(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)));
     Name();
     fineClock_.Prepare();
     MarkStartStep("after-shown");
@@ -198,6 +199,7 @@ void Form1::CreateTooltip(HINSTANCE instance) {
         tool.lpszText = text.data();  // copied by the tooltip
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
 }
 
 // Twips become pixels at the window's dpi: the client area, every control
@@ -221,7 +223,9 @@ void Form1::LayOut(UINT dpi) {
     }
     font_ = font;
     display_->Place(ToPixels(kDisplayPlace, dpi), desktop);
-    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (tooltip_ != nullptr) {
+        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
 }
 
 void Form1::CentreOnPrimaryMonitor() {

@@ -7,8 +7,9 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     plomvar::MarkStartStep("main");
-    // The common controls for the tooltip. (COM, for the names that screen
-    // readers read, is set up by the window once it shows.)
+    // The common controls for the keys and the tooltip. (What the window
+    // needs only once it shows, COM for the screen readers' names among it,
+    // it sets up then.)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
