@@ -77,10 +77,14 @@ figures=bench/FIGURES.md
     echo "Written by \`./bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'): $(nproc) processors" \
         "($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'))," \
         "$(. /etc/os-release && echo "$PRETTY_NAME"), $(g++ --version | head -n1)."
+    echo "Load average (1, 5, 15 min) at the start: $(cut -d' ' -f1-3 /proc/loadavg); the machine" \
+        "may be shared, so only ratios of programs measured in turns compare."
     echo "What each figure means: README.md, Performance."
     echo
     echo '```'
     run_all
     echo '```'
+    echo
+    echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
 } | tee "$figures.new"
 mv "$figures.new" "$figures"

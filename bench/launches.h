@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/start_steps.h"
 
 namespace plomvar::bench {
 
@@ -21,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 struct Launch {
     double ms;
     double residentMiB;
+    Steps steps;  // those the program told, if any
 };
 
 // The time from `start` until now, and the resident memory a second later;
@@ -31,11 +33,12 @@ inline Launch Measure(pid_t pid, Clock::time_point start, int signal) {
     const long kib = ResidentKiB(pid);
     kill(pid, signal);
     waitpid(pid, nullptr, 0);
-    return {ms, static_cast<double>(kib) / 1024};
+    return {ms, static_cast<double>(kib) / 1024, {}};
 }
 
 struct Figures {
     std::array<std::vector<double>, 2> ms, residentMiB;
+    std::array<std::vector<Steps>, 2> steps;
 };
 
 // Launches each of the two programs once to warm the caches, then `launches`
@@ -55,6 +58,7 @@ Figures LaunchInTurns(const std::array<const char*, 2>& programs,
             const Launch launch = launchOnce(programs[which]);
             figures.ms[which].push_back(launch.ms);
             figures.residentMiB[which].push_back(launch.residentMiB);
+            figures.steps[which].push_back(launch.steps);
         }
     }
     return figures;

@@ -3,7 +3,10 @@
 // `wine PROGRAM.exe` until its window is mapped on the X server, and the wine
 // process's resident memory (VmRSS, its working set as Linux counts it) a
 // second later. The two programs take turns, in a Wine session that is
-// already running, so neither pays for starting it.
+// already running, so neither pays for starting it. The minimal window has
+// the program's manifest and static run time (bench/win32), so that the
+// ratio measures what the program adds; the steps of each start
+// (form/start_steps.h), which both tell, are shown beside it.
 //   wine_startup PLOMVAR.exe MINIMAL.exe   (WINEPREFIX names the prefix)
 
 #include <signal.h>
@@ -19,6 +22,7 @@
 
 #include "bench/figures.h"
 #include "bench/launches.h"
+#include "bench/start_steps.h"
 #include "bench/x_watch.h"
 
 extern char** environ;
@@ -28,21 +32,27 @@ using namespace plomvar::bench;
 namespace {
 
 constexpr int kLaunches = 10;  // each, after one that warms the caches
+constexpr double kTargetTimeRatio = 1.1, kTargetExtraMiB = 2;
 
 Launch LaunchOnce(XWatch& watch, const char* program) {
     char wine[] = "wine";
     char* argv[] = {wine, const_cast<char*>(program), nullptr};
     for (int attempt = 1;; ++attempt) {
         pid_t pid = 0;
+        StepsPipe pipe;
+        const auto launched = std::chrono::system_clock::now();
         const auto start = Clock::now();
-        if (posix_spawnp(&pid, "wine", nullptr, nullptr, argv, environ) != 0) {
+        if (posix_spawnp(&pid, "wine", pipe.actions(), nullptr, argv, environ) != 0) {
             std::fprintf(stderr, "cannot start wine %s\n", program);
             std::exit(1);
         }
+        pipe.CloseWriteEnd();
         const auto running = [pid] { return waitpid(pid, nullptr, WNOHANG) == 0; };
         if (watch.WaitForMap(pid, running)) {
-            return Measure(
-                pid, start, SIGKILL);  // no WM_CLOSE: Wine would wait for a window manager
+            // No WM_CLOSE: Wine would wait for a window manager.
+            Launch launch = Measure(pid, start, SIGKILL);
+            launch.steps = pipe.Read(launched);
+            return launch;
         }
         // Wine may end a first start in a session without a window (while
         // it brings the prefix up to date, say): try again, a few times.
@@ -65,9 +75,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s PLOMVAR.exe MINIMAL.exe\n", argv[0]);
         return 2;
     }
+    setenv(plomvar::kStartStepsVariable, "1", 1);
     XWatch watch;
     const std::array<const char*, 2> programs = {argv[1], argv[2]};
-    const auto [ms, mib] =
+    const auto [ms, mib, steps] =
         LaunchInTurns(programs, kLaunches, [&](const char* p) { return LaunchOnce(watch, p); });
     std::printf(
         "Under Wine: file size; start-up, `wine` started to MapNotify, and VmRSS 1 s later,\n"
@@ -88,9 +99,20 @@ int main(int argc, char** argv) {
                     Worst(ms[i]),
                     Median(mib[i]));
     }
-    std::printf("  time ratio: %.2fx; extra memory: %+.1f MiB; size ratio: %.1fx\n",
-                Median(ms[0]) / Median(ms[1]),
-                Median(mib[0]) - Median(mib[1]),
-                KiB(programs[0]) / KiB(programs[1]));
+    const double timeRatio = Median(ms[0]) / Median(ms[1]);
+    const double extraMiB = Median(mib[0]) - Median(mib[1]);
+    std::printf("  time ratio: %.2fx (target at most %.1fx: %s)\n",
+                timeRatio,
+                kTargetTimeRatio,
+                Verdict(timeRatio <= kTargetTimeRatio));
+    std::printf("  extra memory: %+.1f MiB (target at most %.0f MiB: %s)\n",
+                extraMiB,
+                kTargetExtraMiB,
+                Verdict(extraMiB <= kTargetExtraMiB));
+    std::printf("  size ratio: %.1fx\n", KiB(programs[0]) / KiB(programs[1]));
+    std::printf("  steps, ms from `wine` started (medians):\n");
+    for (int i = 0; i < 2; ++i) {
+        std::printf("    %-14s %s\n", names[i], StepMedians(steps[i], Median(ms[i])).c_str());
+    }
     return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QMessageLogger>
+#include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -11,6 +13,14 @@
 
 namespace plomvar {
 namespace {
+
+// The icon's drawing, compiled in. Read from this array the picture needs
+// none of Qt's image format plugins: reading it from a file, Qt would load
+// every one of them (and the libraries they use) to learn its format, which
+// took a fifth of the start before the window showed, and kept them in memory.
+namespace drawing {
+#include "resources/plomvar.xpm"
+}  // namespace drawing
 
 // Qt reads an empty variable as an unset one, and so does this.
 std::optional<std::string> Variable(const char* name) {
@@ -134,7 +144,7 @@ void SetUpApplication() {
     QApplication::setApplicationName(kCaption);
     QApplication::setApplicationVersion(PLOMVAR_VERSION);
     QGuiApplication::setDesktopFileName(PLOMVAR_APP_ID);
-    QApplication::setWindowIcon(QIcon(":/icons/plomvar.xpm"));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(drawing::plomvar))));
 }
 
 }  // namespace plomvar

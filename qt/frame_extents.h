@@ -19,12 +19,17 @@ class FrameExtentsRequest {
   public:
     // Creates the window's native window, still hidden, as showing it would.
     explicit FrameExtentsRequest(QWidget& window);
+    ~FrameExtentsRequest();
+    FrameExtentsRequest(const FrameExtentsRequest&) = delete;
+    FrameExtentsRequest& operator=(const FrameExtentsRequest&) = delete;
 
+    // Waits for the answer, for a while; nothing once that has passed.
     std::optional<QMargins> answer() const;
 
   private:
-    // The X connection and ids, kept opaque so that this header needs no xcb.
-    void* connection_ = nullptr;
+    // The X connection that listens for the answer, and ids, kept opaque so
+    // that this header needs no xcb.
+    void* listener_ = nullptr;
     std::uint32_t window_ = 0;
     std::uint32_t extentsAtom_ = 0;
 };

@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -7,9 +8,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
-#include <thread>
 
 #include "qt/frame_extents.h"
+
+// Last: Xlib's macros would clash with Qt's names.
+#include <X11/Xlib.h>
 
 namespace plomvar {
 namespace {
@@ -28,7 +31,6 @@ using Reply = std::unique_ptr<T, FreeDeleter>;
 // runs and announces the request is waited for, so only one that hangs (and
 // with it the whole desktop) costs the full wait.
 constexpr auto kAnswerTimeout = std::chrono::milliseconds(500);
-constexpr auto kPollInterval = std::chrono::microseconds(250);
 
 struct Atoms {
     xcb_atom_t wmCheck = XCB_ATOM_NONE;
@@ -130,39 +132,66 @@ FrameExtentsRequest::FrameExtentsRequest(QWidget& window) {
         return;
     }
 
+    // The answer is a property set on the window, told as an event. Qt's
+    // event thread takes every event of Qt's connection, so a connection of
+    // its own listens for it, from before the request goes out.
+    Display* display = x11->display();
+    xcb_connection_t* listener =
+        xcb_connect(display != nullptr ? XDisplayString(display) : nullptr, nullptr);
+    if (xcb_connection_has_error(listener) != 0) {
+        xcb_disconnect(listener);
+        return;
+    }
+    const uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(listener, id, XCB_CW_EVENT_MASK, &propertyChanges);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = id;
     request.type = atoms.request;
-    xcb_send_event(c,
+    xcb_send_event(listener,
                    0,
                    root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
-    xcb_flush(c);
-    connection_ = c;
+    xcb_flush(listener);
+    listener_ = listener;
     window_ = id;
     extentsAtom_ = atoms.extents;
 }
 
+FrameExtentsRequest::~FrameExtentsRequest() {
+    if (listener_ != nullptr) {
+        xcb_disconnect(static_cast<xcb_connection_t*>(listener_));
+    }
+}
+
 std::optional<QMargins> FrameExtentsRequest::answer() const {
-    if (connection_ == nullptr) {
+    if (listener_ == nullptr) {
         return std::nullopt;
     }
-    auto* c = static_cast<xcb_connection_t*>(connection_);
-    // Qt's event thread reads this connection's events, so the answer (a
-    // property set on the window) is polled for rather than waited on.
-    const auto deadline = std::chrono::steady_clock::now() + kAnswerTimeout;
-    while (true) {
-        if (auto extents = ReadExtents(c, window_, extentsAtom_)) {
-            return extents;
+    auto* c = static_cast<xcb_connection_t*>(listener_);
+    using std::chrono::steady_clock;
+    const auto deadline = steady_clock::now() + kAnswerTimeout;
+    while (xcb_connection_has_error(c) == 0) {
+        // Whatever has come in, then a wait on the connection for more.
+        while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
+            const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
+                changed->window == window_ && changed->atom == extentsAtom_ &&
+                changed->state == XCB_PROPERTY_NEW_VALUE) {
+                return ReadExtents(c, window_, extentsAtom_);
+            }
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return std::nullopt;
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0) {
+            break;
         }
-        std::this_thread::sleep_for(kPollInterval);
+        pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
+        poll(&readable, 1, static_cast<int>(left.count()));
     }
+    return std::nullopt;
 }
 
 }  // namespace plomvar

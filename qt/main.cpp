@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "form/start_steps.h"
 #include "qt/application.h"
 #include "qt/command_line.h"
 #include "qt/form1.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
             break;
     }
 
+    plomvar::MarkStartStep("main");
     if (const auto platform = plomvar::ChoosePlatform(plomvar::ReadPlatformEnvironment())) {
         qputenv("QT_QPA_PLATFORM", platform->c_str());
     }
@@ -35,8 +37,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     startGuard.reset();
     plomvar::SetUpApplication();
+    plomvar::MarkStartStep("toolkit");
 
     plomvar::Form1 form;
+    plomvar::MarkStartStep("built");
     form.show();
+    plomvar::MarkStartStep("shown");
     return QApplication::exec();
 }

@@ -21,28 +21,37 @@ const MSAAPROPID kAnnotated[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, kLiveS
 }  // namespace
 
 AccessibleNames::AccessibleNames() {
+    const auto startCom = ole32_.Procedure<decltype(CoInitializeEx)>("CoInitializeEx");
+    const auto create = ole32_.Procedure<decltype(CoCreateInstance)>("CoCreateInstance");
+    if (startCom == nullptr || create == nullptr) {
+        return;
+    }
+    com_ = SUCCEEDED(startCom(nullptr, COINIT_APARTMENTTHREADED));
     void* services = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices,
-                                   nullptr,
-                                   CLSCTX_INPROC_SERVER,
-                                   IID_IAccPropServices,
-                                   &services))) {
+    if (SUCCEEDED(create(CLSID_AccPropServices,
+                         nullptr,
+                         CLSCTX_INPROC_SERVER,
+                         IID_IAccPropServices,
+                         &services))) {
         services_ = static_cast<IAccPropServices*>(services);
     }
 }
 
 AccessibleNames::~AccessibleNames() {
-    if (services_ == nullptr) {
-        return;
+    if (services_ != nullptr) {
+        for (const HWND control : annotated_) {
+            services_->ClearHwndProps(control,
+                                      static_cast<DWORD>(OBJID_CLIENT),
+                                      CHILDID_SELF,
+                                      kAnnotated,
+                                      static_cast<int>(std::size(kAnnotated)));
+        }
+        services_->Release();
     }
-    for (const HWND control : annotated_) {
-        services_->ClearHwndProps(control,
-                                  static_cast<DWORD>(OBJID_CLIENT),
-                                  CHILDID_SELF,
-                                  kAnnotated,
-                                  static_cast<int>(std::size(kAnnotated)));
+    const auto endCom = ole32_.Procedure<decltype(CoUninitialize)>("CoUninitialize");
+    if (com_ && endCom != nullptr) {
+        endCom();
     }
-    services_->Release();
 }
 
 void AccessibleNames::Name(HWND control, const char* name) {

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "win32/system_library.h"
+
 namespace plomvar {
 
 // Names and descriptions that assistive technology reads for a standard
 // control, set through the accessibility annotations of oleacc. Without them
 // a key would be known by its caption alone ("*" rather than "Multiply").
-// COM must be set up on this thread. Cleared again when this ends.
+// Sets up COM on this thread, through a COM library loaded then and not with
+// the program; cleared again, and COM ended, when this ends.
 class AccessibleNames {
   public:
     AccessibleNames();
@@ -31,6 +34,8 @@ class AccessibleNames {
     void Set(HWND control, const MSAAPROPID& property, const std::wstring& text);
     void Annotated(HWND control);
 
+    SystemLibrary ole32_{L"ole32.dll"};
+    bool com_ = false;
     IAccPropServices* services_ = nullptr;
     std::vector<HWND> annotated_;
 };

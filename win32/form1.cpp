@@ -1,13 +1,13 @@
 #include "win32/form1.h"
 
 #include <commctrl.h>
-#include <mmsystem.h>
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "form/design.h"
+#include "form/start_steps.h"
 #include "launch/launch.h"
 #include "win32/clipboard.h"
 #include "win32/dpi.h"
@@ -42,7 +42,8 @@ constexpr UINT_PTR kPressShownTimer = 1000;
 constexpr UINT_PTR kCopyTimer = 2000;
 constexpr UINT kCopyRetryMs = 20;
 constexpr int kCopyTries = 50;  // about a second in all
-constexpr UINT kFinestClockMs = 1;
+// Posted as the window is made, so that it arrives once the window shows.
+constexpr UINT kShownMessage = WM_APP + 1;
 // How far a themed button's rounded corner shows what lies behind it.
 constexpr int kButtonCornerPixelsAt96 = 3;
 static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
@@ -103,26 +104,20 @@ Form1::Form1(HINSTANCE instance) {
     if (hwnd_ == nullptr) {
         return;  // the caller finds no window and says so
     }
-    names_.emplace();
     CreateKeys(instance);
     display_.emplace(hwnd_, kDisplayId, state_.Display, kDisplayMustFit);
-    names_->Describe(display_->handle(), kDisplayDescription);
-    names_->MakeLiveRegion(display_->handle());
-    CreateTooltip(instance);
     LayOut(WindowDpi(hwnd_));
     CentreOnPrimaryMonitor();
 
     Form_Load(state_);
     ShowState();
     focused_ = keys_[0];
+    PostMessageW(hwnd_, kShownMessage, 0, 0);
 }
 
 Form1::~Form1() {
     if (hwnd_ != nullptr) {
         Detach();
-    }
-    if (fineClock_) {
-        timeEndPeriod(kFinestClockMs);
     }
     display_.reset();
     names_.reset();
@@ -173,12 +168,36 @@ void Form1::CreateKeys(HINSTANCE instance) {
                             instance,
                             nullptr);
         SetWindowSubclass(key, KeyProc, 0, reinterpret_cast<DWORD_PTR>(this));
-        names_->Name(key, control.accessibleName);
-        if (control.tooltip != nullptr) {
-            names_->Describe(key, control.tooltip);
-        }
         keys_[i] = key;
     }
+}
+
+// What a first look at the window does not need, done once it shows: the
+// tooltip (a window of its own), the names for screen readers (which set up
+// COM) and the timers' clock library.
+void Form1::AfterShown() {
+    CreateTooltip(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)));
+    Name();
+    fineClock_.Prepare();
+    MarkStartStep("after-shown");
+}
+
+// The names that screen readers read, set once: after the window shows, or
+// before a screen reader asks for any of its controls, whichever comes first.
+void Form1::Name() {
+    if (names_) {
+        return;
+    }
+    names_.emplace();
+    for (std::size_t i = 0; i < kKeyCount; ++i) {
+        names_->Name(keys_[i], kKeyControls[i].accessibleName);
+        if (kKeyControls[i].tooltip != nullptr) {
+            names_->Describe(keys_[i], kKeyControls[i].tooltip);
+        }
+    }
+    names_->Name(display_->handle(), WideFromUtf32(spoken_));
+    names_->Describe(display_->handle(), kDisplayDescription);
+    names_->MakeLiveRegion(display_->handle());
 }
 
 void Form1::CreateTooltip(HINSTANCE instance) {
@@ -207,6 +226,7 @@ void Form1::CreateTooltip(HINSTANCE instance) {
         tool.lpszText = text.data();  // copied by the tooltip
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
 }
 
 // Twips become pixels at the window's dpi: the client area, every control
@@ -231,7 +251,9 @@ void Form1::LayOut(UINT dpi) {
     }
     font_ = font;
     display_->Place(ToPixels(kDisplayPlace, dpi), desktop);
-    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (tooltip_ != nullptr) {
+        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
 }
 
 void Form1::CentreOnPrimaryMonitor() {
@@ -306,16 +328,7 @@ void Form1::ShowTimers() {
         }
         running_[i] = wanted;
     }
-    // Windows ticks timers on its system clock, every 15.6 ms unless a
-    // program asks for a finer one, which would stretch a 40 ms interval to
-    // 46.9 ms. While a timer runs, the clock is made as fine as it goes.
-    const bool timing = std::ranges::find(running_, true) != running_.end();
-    if (timing && !fineClock_) {
-        fineClock_ = timeBeginPeriod(kFinestClockMs) == TIMERR_NOERROR;
-    } else if (!timing && fineClock_) {
-        timeEndPeriod(kFinestClockMs);
-        fineClock_ = false;
-    }
+    fineClock_.Hold(std::ranges::find(running_, true) != running_.end());
 }
 
 void Form1::ShowState() {
@@ -341,7 +354,9 @@ void Form1::Announce() {
     }
     const bool news = IsNewToSay(spoken_, now);
     spoken_ = now;
-    names_->Name(display_->handle(), WideFromUtf32(now));
+    if (names_) {  // else named with the rest, once the window shows
+        names_->Name(display_->handle(), WideFromUtf32(now));
+    }
     if (news) {
         NotifyWinEvent(
             EVENT_OBJECT_LIVEREGIONCHANGED, display_->handle(), OBJID_CLIENT, CHILDID_SELF);
@@ -473,6 +488,8 @@ LRESULT CALLBACK
 Form1::KeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(hwnd, KeyProc, 0);
+    } else if (message == WM_GETOBJECT) {
+        reinterpret_cast<Form1*>(self)->Name();
     } else if ((message == WM_CHAR || message == WM_KEYDOWN) &&
                reinterpret_cast<Form1*>(self)->HandleKeyboard(hwnd, message, wParam)) {
         return 0;
@@ -507,6 +524,12 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             Tick(wParam);
             return 0;
+        case kShownMessage:
+            AfterShown();
+            return 0;
+        case WM_GETOBJECT:
+            Name();
+            break;
         case WM_CHAR:
         case WM_KEYDOWN:
             if (HandleKeyboard(hwnd_, message, wParam)) {

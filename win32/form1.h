@@ -11,6 +11,7 @@
 #include "launch/window_frame.h"
 #include "win32/accessibility.h"
 #include "win32/display.h"
+#include "win32/fine_clock.h"
 
 namespace plomvar {
 
@@ -41,6 +42,8 @@ class Form1 : private WindowFrame {
 
     void CreateKeys(HINSTANCE instance);
     void CreateTooltip(HINSTANCE instance);
+    void AfterShown();
+    void Name();
     void LayOut(UINT dpi);
     void CentreOnPrimaryMonitor();
     void Click(std::size_t key);
@@ -69,7 +72,7 @@ class Form1 : private WindowFrame {
     HBRUSH background_ = nullptr;
     Colour shownColour_ = FormColour;
     std::array<bool, kTimerCount> running_{};  // by the lead row of each clock
-    bool fineClock_ = false;                   // the system's clock made fine for the timers
+    FineClock fineClock_;                      // the system's clock, fine while a timer runs
     std::u32string spoken_;                    // the display's name as screen readers have it
     std::wstring copying_;                     // the text being copied while the clipboard is taken
     int copyTries_ = 0;

@@ -1,11 +1,11 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <string>
 
 #include "form/design.h"
+#include "form/start_steps.h"
 #include "win32/form1.h"
 #include "win32/wide_text.h"
 
@@ -15,6 +15,7 @@ namespace {
 int Run(HWND window, int show) {
     ShowWindow(window, show);
     UpdateWindow(window);
+    plomvar::MarkStartStep("shown");
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
@@ -26,25 +27,20 @@ int Run(HWND window, int show) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-    // COM for the accessibility annotations; the common controls for the tooltip.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    plomvar::MarkStartStep("main");
+    // The common controls for the keys and the tooltip. (What the window
+    // needs only once it shows, COM for the screen readers' names among it,
+    // it sets up then.)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
-    int status = 0;
-    {
-        plomvar::Form1 form(instance);
-        if (form.handle() != nullptr) {
-            status = Run(form.handle(), show);
-        } else {
-            // Without a window the program would wait for nothing, unseen.
-            const std::wstring caption = plomvar::WideFromUtf8(plomvar::kCaption);
-            MessageBoxW(nullptr, L"The window could not be opened.", caption.c_str(), MB_ICONERROR);
-            status = 1;
-        }
+    const plomvar::Form1 form(instance);
+    if (form.handle() == nullptr) {
+        // Without a window the program would wait for nothing, unseen.
+        const std::wstring caption = plomvar::WideFromUtf8(plomvar::kCaption);
+        MessageBoxW(nullptr, L"The window could not be opened.", caption.c_str(), MB_ICONERROR);
+        return 1;
     }
-    if (SUCCEEDED(com)) {
-        CoUninitialize();
-    }
-    return status;
+    plomvar::MarkStartStep("built");
+    return Run(form.handle(), show);
 }

@@ -1,8 +1,11 @@
 // The yardstick for the Windows program's start-up and memory: a plain Win32
 // window of the same size with one label and 17 push buttons, and nothing
-// else (no resources, no manifest, no timers).
+// else (no timers, no icon; the program's manifest, see CMakeLists.txt), but
+// the steps of its start, told as the program tells its own, when asked.
 
 #include <windows.h>
+
+#include "form/start_steps.h"
 
 namespace {
 
@@ -17,6 +20,7 @@ LRESULT CALLBACK MinimalProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    plomvar::MarkStartStep("main");
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = MinimalProc;
@@ -68,8 +72,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
                         instance,
                         nullptr);
     }
+    plomvar::MarkStartStep("built");
     ShowWindow(window, show);
     UpdateWindow(window);
+    plomvar::MarkStartStep("shown");
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
