@@ -109,4 +109,37 @@ inline std::string StepMedians(const std::vector<Steps>& launches, double mapped
     return text + figure;
 }
 
+// What the first program adds over the second, beside the targets: its
+// median time as a ratio of the other's, and its extra memory.
+struct StartTargets {
+    double timeRatio;
+    double extraMiB;
+};
+
+template <typename Figures>
+void PrintAgainstTargets(const Figures& ms, const Figures& mib, StartTargets targets) {
+    const double timeRatio = Median(ms[0]) / Median(ms[1]);
+    const double extraMiB = Median(mib[0]) - Median(mib[1]);
+    std::printf("  time ratio: %.2fx (target at most %.1fx: %s)\n",
+                timeRatio,
+                targets.timeRatio,
+                Verdict(timeRatio <= targets.timeRatio));
+    std::printf("  extra memory: %+.1f MiB (target at most %.0f MiB: %s)\n",
+                extraMiB,
+                targets.extraMiB,
+                Verdict(extraMiB <= targets.extraMiB));
+}
+
+// Where each program's start went, as StepMedians, counted from `from`.
+template <typename Figures, typename StepLists>
+void PrintStepMedians(const char* from,
+                      const char* const (&names)[2],
+                      const StepLists& steps,
+                      const Figures& ms) {
+    std::printf("  steps, ms from %s (medians):\n", from);
+    for (int i = 0; i < 2; ++i) {
+        std::printf("    %-14s %s\n", names[i], StepMedians(steps[i], Median(ms[i])).c_str());
+    }
+}
+
 }  // namespace plomvar::bench

@@ -99,20 +99,8 @@ int main(int argc, char** argv) {
                     Worst(ms[i]),
                     Median(mib[i]));
     }
-    const double timeRatio = Median(ms[0]) / Median(ms[1]);
-    const double extraMiB = Median(mib[0]) - Median(mib[1]);
-    std::printf("  time ratio: %.2fx (target at most %.1fx: %s)\n",
-                timeRatio,
-                kTargetTimeRatio,
-                Verdict(timeRatio <= kTargetTimeRatio));
-    std::printf("  extra memory: %+.1f MiB (target at most %.0f MiB: %s)\n",
-                extraMiB,
-                kTargetExtraMiB,
-                Verdict(extraMiB <= kTargetExtraMiB));
+    PrintAgainstTargets(ms, mib, {kTargetTimeRatio, kTargetExtraMiB});
     std::printf("  size ratio: %.1fx\n", KiB(programs[0]) / KiB(programs[1]));
-    std::printf("  steps, ms from `wine` started (medians):\n");
-    for (int i = 0; i < 2; ++i) {
-        std::printf("    %-14s %s\n", names[i], StepMedians(steps[i], Median(ms[i])).c_str());
-    }
+    PrintStepMedians("`wine` started", names, steps, ms);
     return 0;
 }

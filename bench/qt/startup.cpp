@@ -62,8 +62,6 @@ void Compare(XWatch& watch, const char* setting) {
         LaunchInTurns({PLOMVAR_PROGRAM, MINIMAL_WINDOW_PROGRAM}, kLaunches, [&](const char* p) {
             return LaunchOnce(watch, p);
         });
-    const double timeRatio = Median(ms[0]) / Median(ms[1]);
-    const double extraMiB = Median(mib[0]) - Median(mib[1]);
     std::printf("%s, median of %d launches each:\n", setting, kLaunches);
     std::printf("  %-16s %10s %10s %12s\n", "program", "time (ms)", "worst", "VmRSS (MiB)");
     const char* const names[] = {"plomvar", "minimal window"};
@@ -74,18 +72,8 @@ void Compare(XWatch& watch, const char* setting) {
                     Worst(ms[i]),
                     Median(mib[i]));
     }
-    std::printf("  time ratio: %.2fx (target at most %.1fx: %s)\n",
-                timeRatio,
-                kTargetTimeRatio,
-                Verdict(timeRatio <= kTargetTimeRatio));
-    std::printf("  extra memory: %+.1f MiB (target at most %.0f MiB: %s)\n",
-                extraMiB,
-                kTargetExtraMiB,
-                Verdict(extraMiB <= kTargetExtraMiB));
-    std::printf("  steps, ms from launch (medians):\n");
-    for (int i = 0; i < 2; ++i) {
-        std::printf("    %-14s %s\n", names[i], StepMedians(steps[i], Median(ms[i])).c_str());
-    }
+    PrintAgainstTargets(ms, mib, {kTargetTimeRatio, kTargetExtraMiB});
+    PrintStepMedians("launch", names, steps, ms);
 }
 
 bool AccessibilityBusRuns() {
