@@ -65,8 +65,20 @@ set(PLOMVAR_MANUAL_PAGE "${docs}/plomvar.1.gz")
 
 install(FILES "${docs}/plomvar.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES "${docs}/changelog.Debian.gz" "${docs}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES "${PROJECT_SOURCE_DIR}/resources/plomvar.lintian-overrides"
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME plomvar)
+# The metainfo names no homepage, as the calculator has no web site. Where the
+# release's AppStream validator warns of that (1.0.2 and later), lintian reports
+# the warning as a failed validation, and the package tells lintian why
+# (resources/plomvar.lintian-overrides). An earlier lintian knows no such tag
+# and rejects an override of it, so it is shipped only where the warning is.
+find_program(PLOMVAR_APPSTREAMCLI appstreamcli)
+if(PLOMVAR_APPSTREAMCLI)
+    execute_process(COMMAND "${PLOMVAR_APPSTREAMCLI}" validate --no-net "${PLOMVAR_METAINFO_FILE}"
+                    OUTPUT_VARIABLE metainfo_issues ERROR_QUIET)
+    if(metainfo_issues MATCHES "url-homepage-missing")
+        install(FILES "${PROJECT_SOURCE_DIR}/resources/plomvar.lintian-overrides"
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME plomvar)
+    endif()
+endif()
 
 # A stripped install (as CPack makes one) also drops the compiler's
 # version notes, which the program does not need.

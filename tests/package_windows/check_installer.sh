@@ -20,10 +20,11 @@ fi
 
 # Wine keeps to the work folder: its prefix, and a home of its own. No Mono or
 # Gecko (Wine would offer to install them), and no menu entries on the host's
-# desktop for the shortcut the installer makes.
+# desktop for the shortcut the installer makes. TMPDIR was for xvfb-run alone:
+# Wine 10 aborts ("free(): invalid pointer") whenever it is set.
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+unset WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME TMPDIR
 mkdir -p "$HOME"
 trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
 

@@ -29,7 +29,9 @@ dates=$(TZ=UTC zipinfo -T "$zip" | awk '$1 ~ /^-/ { print $(NF-1) }' | sort -u)
 unzip -q "$zip" -d "$work/unpacked"
 program="$work/unpacked/$folder/plomvar.exe"
 kind=$(file -b "$program")
-[[ $kind == "PE32+ executable (GUI) x86-64"* ]] ||
+# file 5.44 says "PE32+ executable (GUI) x86-64, for MS Windows", 5.46
+# "PE32+ executable for MS Windows 5.02 (GUI), x86-64".
+[[ $kind =~ ^PE32\+\ executable\ .*\(GUI\),?\ x86-64 ]] ||
     fail "plomvar.exe is \"$kind\", expected a 64-bit Windows GUI program"
 # Run from the unpacked folder alone, it may import only DLLs that come with Windows.
 foreign=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\tDLL Name: //p' |
