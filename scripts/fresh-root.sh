@@ -8,7 +8,9 @@
 #      which is then closed by the program's process id; then ./run.sh again
 #      with no display, which must say so in one line and exit with 1;
 #   2. ./test.sh, to the end;
-#   3. the dependency script once more, which must then do nothing.
+#   3. the dependency script once more, which must then do nothing;
+#   4. the Debian package made from the tests' build, installed with apt-get
+#      on another fresh root of the release.
 # Needs root (debootstrap, chroot and mounts); through sudo otherwise.
 #
 #   scripts/fresh-root.sh RELEASE [--from clone|tarball] [--as root|sudo] [--only-run] [--keep]
@@ -22,7 +24,7 @@
 # /var/cache/plomvar-fresh-root): RELEASE/pristine, the untouched minimal root
 # (made anew once it is a month old), and RELEASE/archives, the packages
 # downloaded for that release, which apt in each new root reads and adds to.
-# Nothing a run installs or builds is kept: each run starts from a copy of
+# Nothing a run installs or builds is kept: each run starts from copies of
 # the pristine root, removed at the end.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -97,22 +99,25 @@ fi
 flock -u 9
 
 root="$(mktemp -d "$cache/work/$release.XXXXXX")"
+roots=("$root")
 xvfb_pid=""
 cleanup() {
-    local status=$?
+    local status=$? each proc mount
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    # Whatever still runs inside the root (a program left by a failed step).
-    for proc in /proc/[0-9]*; do
-        [ "$(readlink "$proc/root" 2>/dev/null)" = "$root" ] && kill -9 "${proc#/proc/}" 2>/dev/null
+    for each in "${roots[@]}"; do
+        # Whatever still runs inside the root (a program left by a failed step).
+        for proc in /proc/[0-9]*; do
+            [ "$(readlink "$proc/root" 2>/dev/null)" = "$each" ] && kill -9 "${proc#/proc/}" 2>/dev/null
+        done
+        for mount in $(awk -v root="$each" 'index($2, root) == 1 { print $2 }' /proc/mounts | sort -r); do
+            umount "$mount" 2>/dev/null || umount -l "$mount"
+        done
+        if $keep; then
+            echo "The root is kept at $each"
+        else
+            rm -rf "$each"
+        fi
     done
-    for mount in $(awk -v root="$root" 'index($2, root) == 1 { print $2 }' /proc/mounts | sort -r); do
-        umount "$mount" 2>/dev/null || umount -l "$mount"
-    done
-    if $keep; then
-        echo "The root is kept at $root"
-    else
-        rm -rf "$root"
-    fi
     exit $status
 }
 trap cleanup EXIT
@@ -227,5 +232,27 @@ in_root ./test.sh || fail "./test.sh failed"
 # 3. Nothing left to install.
 again="$(in_root "scripts/install-deps.sh test" 2>&1)" || fail "the dependency script failed on a second run: $again"
 [ -z "$again" ] || fail "the dependency script should do nothing when everything is there, but said: $again"
+
+# 4. The Debian package, made from the tests' build as the README says, on
+# another fresh root of the same release, where apt brings what it depends on.
+say "the Debian package on a fresh root"
+in_root "cpack --config build/CPackConfig.cmake -G DEB -B build/package >/dev/null" ||
+    fail "cpack could not make the Debian package"
+packages=("$root$source_dir"/build/package/plomvar_*.deb)
+[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || fail "cpack made no single .deb"
+clean="$(mktemp -d "$cache/work/$release-package.XXXXXX")"
+roots+=("$clean")
+cp -a "$pristine/." "$clean/"
+mount -t proc proc "$clean/proc"
+mount --bind "$archives" "$clean/var/cache/apt/archives"
+cp /etc/resolv.conf "$clean/etc/resolv.conf"
+cp "${packages[0]}" "$clean/tmp/"
+deb="/tmp/$(basename "${packages[0]}")"
+chroot "$clean" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
+chroot "$clean" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "$deb" >"$clean/tmp/install.log" 2>&1 ||
+    { tail -n 20 "$clean/tmp/install.log"; fail "apt-get install $deb failed on a fresh root"; }
+installed="$(chroot "$clean" plomvar --version)" || fail "the installed plomvar does not answer --version"
+echo "$(basename "$deb") installed: $installed"
 
 say "both commands passed in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
