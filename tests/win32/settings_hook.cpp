@@ -8,8 +8,9 @@
 
 // Sets the message font to `percent` of its height when first asked:
 // 150 makes it half as large again, 100 puts it back.
-extern "C" __declspec(dllexport) LRESULT CALLBACK
-    ScaleMessageFont(int code, WPARAM wParam, LPARAM lParam) {
+extern "C" {
+
+__declspec(dllexport) LRESULT CALLBACK ScaleMessageFont(int code, WPARAM wParam, LPARAM lParam) {
     static LONG original = 0;
     const UINT asked = RegisterWindowMessageW(L"PlomvarTestScaleMessageFont");
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
@@ -35,3 +36,5 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
+
+}  // extern "C"
