@@ -10,6 +10,7 @@
 #include "form/start_steps.h"
 #include "launch/launch.h"
 #include "win32/clipboard.h"
+#include "win32/control_ids.h"
 #include "win32/dpi.h"
 #include "win32/keyboard.h"
 #include "win32/wide_text.h"
@@ -23,17 +24,6 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDR
 constexpr UINT kUnmaximise = WM_APP;
 constexpr DWORD kExStyle = 0;
 constexpr int kIconId = 1;
-
-// A key's control id is the number in its control name: Command7 is 7.
-constexpr int ControlId(const char* name) {
-    int id = 0;
-    for (const char* c = name; *c != '\0'; ++c) {
-        if (*c >= '0' && *c <= '9') {
-            id = id * 10 + (*c - '0');
-        }
-    }
-    return id;
-}
 
 // The timers that end a typed key's pressed look (one per key, apart from
 // the handlers' timers, which are known by their intervals).
@@ -79,7 +69,7 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
     form.hIconSm = LoadIconSized(instance, SM_CXSMICON, SM_CYSMICON);
     form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     form.hbrBackground = nullptr;  // the background is painted in the form's colour
-    form.lpszClassName = Form1::kClassName;
+    form.lpszClassName = kFormClassName;
     RegisterClassExW(&form);
 }
 
@@ -90,7 +80,7 @@ Form1::Form1(HINSTANCE instance) {
     const std::wstring caption = WideFromUtf8(kCaption);
     // Made on the primary monitor, so that it has that monitor's dpi from the start.
     hwnd_ = CreateWindowExW(kExStyle,
-                            kClassName,
+                            kFormClassName,
                             caption.c_str(),
                             kStyle,
                             0,

@@ -19,9 +19,6 @@ namespace plomvar {
 // key and timer tick to its handler and shows the state after each one.
 class Form1 : private WindowFrame {
   public:
-    static constexpr wchar_t kClassName[] = L"PlomvarForm1";
-    static constexpr int kDisplayId = 100;
-
     explicit Form1(HINSTANCE instance);
     ~Form1() override;
     Form1(const Form1&) = delete;

@@ -11,7 +11,6 @@ namespace plomvar::wintest {
 
 namespace {
 
-constexpr int kDisplayId = 100;
 constexpr UINT kSendTimeoutMs = 5000;
 
 struct Search {
@@ -19,13 +18,13 @@ struct Search {
     HWND found;
 };
 
-// A shown top-level window of class "PlomvarForm1" and caption "Plomvar" of this process.
+// A shown top-level window of the calculator's class and caption "Plomvar" of this process.
 BOOL CALLBACK FindForm(HWND window, LPARAM searchAddress) {
     auto* search = reinterpret_cast<Search*>(searchAddress);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     if (owner == search->processId && IsWindowVisible(window) &&
-        ClassOf(window) == L"PlomvarForm1" && TextOf(window) == L"Plomvar") {
+        ClassOf(window) == kFormClassName && TextOf(window) == L"Plomvar") {
         search->found = window;
         return FALSE;
     }
@@ -207,7 +206,7 @@ void Calculator::Start(STARTUPINFOW startup) {
     window_ = search.found;
     if (!shown || window_ == nullptr) {
         throw std::runtime_error(
-            "no window of class \"PlomvarForm1\" captioned \"Plomvar\" was shown");
+            "no window of the calculator's class captioned \"Plomvar\" was shown");
     }
 }
 

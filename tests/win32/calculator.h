@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "win32/control_ids.h"
+
 namespace plomvar::wintest {
 
 using Clock = std::chrono::steady_clock;

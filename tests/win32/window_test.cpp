@@ -101,13 +101,13 @@ const wchar_t* const kTabOrder[] = {L"0",
 
 TEST_F(Window, ChildrenComeInTabOrderWithTheirCaptionsAndIds) {
     const auto& keys = kTabOrder;
-    const int ids[] = {10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 12, 16, 15, 11, 17};
     HWND child = GetWindow(calculator.Window(), GW_CHILD);
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         ASSERT_NE(child, nullptr) << "no child for key " << i << " in tab order";
         EXPECT_EQ(ClassOf(child), L"Button");
         EXPECT_EQ(TextOf(child), keys[i]);
-        EXPECT_EQ(GetDlgCtrlID(child), ids[i]) << "key " << i << " in tab order";
+        EXPECT_EQ(GetDlgCtrlID(child), ControlId(kKeyControls[i].name))
+            << "key " << i << " in tab order";
         const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
         EXPECT_TRUE(style & WS_TABSTOP) << "key " << i << " in tab order";
         EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON) << "key " << i << " in tab order";
