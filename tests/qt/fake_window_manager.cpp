@@ -1,0 +1,131 @@
+#include "fake_window_manager.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace plomvar::test {
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_atom_t Intern(xcb_connection_t* c, std::string_view name) {
+    const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr)};
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+template <std::size_t N>
+void SetProperty(xcb_connection_t* c,
+                 xcb_window_t window,
+                 xcb_atom_t property,
+                 xcb_atom_t type,
+                 const std::array<uint32_t, N>& values) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, type, 32, N, values.data());
+}
+
+// Returns once the server has carried out every request sent before.
+void RoundTrip(xcb_connection_t* c) {
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+xcb_window_t RootWindow(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+}  // namespace
+
+bool FakeWindowManager::DisplayHasOne() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_atom_t wmCheck = Intern(c, "_NET_SUPPORTING_WM_CHECK");
+    const Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, RootWindow(c), wmCheck, XCB_ATOM_ANY, 0, 1), nullptr)};
+    const bool announced = reply && reply->type != XCB_ATOM_NONE;
+    xcb_disconnect(c);
+    return announced;
+}
+
+FakeWindowManager::FakeWindowManager(const FrameCardinals& frame)
+    : c_(xcb_connect(nullptr, nullptr)),
+      frame_(frame),
+      root_(RootWindow(c_)),
+      check_(xcb_generate_id(c_)),
+      wmCheck_(Intern(c_, "_NET_SUPPORTING_WM_CHECK")),
+      supported_(Intern(c_, "_NET_SUPPORTED")),
+      request_(Intern(c_, "_NET_REQUEST_FRAME_EXTENTS")),
+      extents_(Intern(c_, "_NET_FRAME_EXTENTS")),
+      stop_(Intern(c_, "PLOMVAR_TEST_STOP")) {
+    xcb_create_window(c_,
+                      XCB_COPY_FROM_PARENT,
+                      check_,
+                      root_,
+                      -1,
+                      -1,
+                      1,
+                      1,
+                      0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT,
+                      0,
+                      nullptr);
+    // The check window names itself, as a running window manager's does.
+    SetProperty(c_, check_, wmCheck_, XCB_ATOM_WINDOW, std::array{check_});
+    SetProperty(c_, root_, wmCheck_, XCB_ATOM_WINDOW, std::array{check_});
+    SetProperty(c_, root_, supported_, XCB_ATOM_ATOM, std::array{request_, extents_});
+    // The request comes to the root window for whoever watches its children.
+    const uint32_t children = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &children);
+    RoundTrip(c_);
+    answering_ = std::thread([this] { answerRequests(); });
+}
+
+FakeWindowManager::~FakeWindowManager() {
+    stopAnswering();
+    xcb_delete_property(c_, root_, wmCheck_);
+    xcb_delete_property(c_, root_, supported_);
+    RoundTrip(c_);
+    xcb_disconnect(c_);  // and with it the check window
+}
+
+void FakeWindowManager::exitLeavingAnnouncements() {
+    stopAnswering();
+    xcb_destroy_window(c_, check_);
+    RoundTrip(c_);
+}
+
+void FakeWindowManager::answerRequests() const {
+    while (const Reply<xcb_generic_event_t> event{xcb_wait_for_event(c_)}) {
+        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) {
+            continue;
+        }
+        const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+        if (message->type == stop_) {
+            return;
+        }
+        if (message->type == request_) {
+            SetProperty(c_, message->window, extents_, XCB_ATOM_CARDINAL, frame_);
+            xcb_flush(c_);
+        }
+    }
+}
+
+// Sent to the check window, which only this connection hears.
+void FakeWindowManager::stopAnswering() {
+    if (!answering_.joinable()) {
+        return;
+    }
+    xcb_client_message_event_t stop{};
+    stop.response_type = XCB_CLIENT_MESSAGE;
+    stop.format = 32;
+    stop.window = check_;
+    stop.type = stop_;
+    xcb_send_event(c_, 0, check_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&stop));
+    xcb_flush(c_);
+    answering_.join();
+}
+
+}  // namespace plomvar::test

@@ -1,0 +1,51 @@
+#pragma once
+
+// A window manager of the test's own on the test's X server. It announces the
+// frame request on the root window as a running window manager does and
+// answers each request with a frame that the test chooses; it takes no other
+// part, so windows map as they would without a window manager.
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <thread>
+
+namespace plomvar::test {
+
+// A frame as _NET_FRAME_EXTENTS holds it: left, right, top, bottom.
+using FrameCardinals = std::array<std::uint32_t, 4>;
+
+class FakeWindowManager {
+  public:
+    // Whether the display has a window manager (or one's announcements)
+    // already, which a fake one would overwrite.
+    static bool DisplayHasOne();
+
+    explicit FakeWindowManager(const FrameCardinals& frame);
+    // Takes its announcements off the root window.
+    ~FakeWindowManager();
+    FakeWindowManager(const FakeWindowManager&) = delete;
+    FakeWindowManager& operator=(const FakeWindowManager&) = delete;
+
+    // Ends as a window manager that was killed does: its check window goes,
+    // its announcements stay on the root window.
+    void exitLeavingAnnouncements();
+
+  private:
+    void answerRequests() const;
+    void stopAnswering();
+
+    xcb_connection_t* const c_;
+    const FrameCardinals frame_;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+    xcb_window_t check_ = XCB_WINDOW_NONE;
+    xcb_atom_t wmCheck_ = XCB_ATOM_NONE;
+    xcb_atom_t supported_ = XCB_ATOM_NONE;
+    xcb_atom_t request_ = XCB_ATOM_NONE;
+    xcb_atom_t extents_ = XCB_ATOM_NONE;
+    xcb_atom_t stop_ = XCB_ATOM_NONE;
+    std::thread answering_;
+};
+
+}  // namespace plomvar::test
