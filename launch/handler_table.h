@@ -85,6 +85,31 @@ static_assert(
     }(),
     "the rows on one clock tick at one interval");
 
+// Whether row `row` leads its clock, which a window then runs for its rows.
+constexpr bool LeadsClock(std::size_t row) { return ClockLead(row) == row; }
+
+// Whether `holds(row)` for any row on the clock led by `lead`.
+template <typename Predicate>
+constexpr bool AnyOnClock(std::size_t lead, Predicate holds) {
+    for (std::size_t row = lead; row < kTimerCount; ++row) {
+        if (ClockLead(row) == lead && holds(row)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The row that a tick of the clock led by `lead` is for: the first one on it
+// that is enabled, if any.
+inline std::optional<std::size_t> DueOnClock(const FormState& s, std::size_t lead) {
+    for (std::size_t row = lead; row < kTimerCount; ++row) {
+        if (ClockLead(row) == lead && s.*kTimerHandlers[row].enabled) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
 // Runs the tick of the first enabled timer, as the event loop would when that
 // one falls due (the handlers never leave two enabled at once); returns false
 // when no timer is enabled.

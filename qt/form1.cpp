@@ -132,13 +132,11 @@ void Form1::createTimers() {
 // so that the hand-over does not stretch the beat.
 void Form1::showTimers() {
     for (std::size_t lead = 0; lead < kTimerCount; ++lead) {
-        if (ClockLead(lead) != lead) {
+        if (!LeadsClock(lead)) {
             continue;
         }
-        bool running = false;
-        for (std::size_t row = lead; row < kTimerCount; ++row) {
-            running = running || (ClockLead(row) == lead && timers_[row]->isActive());
-        }
+        const bool running =
+            AnyOnClock(lead, [this](std::size_t row) { return timers_[row]->isActive(); });
         for (std::size_t row = lead; row < kTimerCount; ++row) {
             const bool enabled = state_.*kTimerHandlers[row].enabled;
             // Starting a running timer would restart its interval and break the rhythm.

@@ -67,4 +67,14 @@ LOGFONTW MessageFont(UINT dpi) {
     return font;
 }
 
+int SystemMetricAt(int metric, UINT dpi) {
+    using MetricsFunction = int(WINAPI*)(int, UINT);
+    static const auto forDpi = User32Function<MetricsFunction>("GetSystemMetricsForDpi");
+    if (forDpi != nullptr) {
+        return forDpi(metric, dpi);
+    }
+    // Given at the system's dpi.
+    return MulDiv(GetSystemMetrics(metric), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+}
+
 }  // namespace plomvar

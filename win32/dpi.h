@@ -16,4 +16,7 @@ SIZE OuterSize(SIZE client, DWORD style, DWORD exStyle, UINT dpi);
 // The desktop's font for messages and controls, at `dpi`.
 LOGFONTW MessageFont(UINT dpi);
 
+// A size the system sets (SM_CXICON, SM_CXSMICON, ...) at `dpi`.
+int SystemMetricAt(int metric, UINT dpi);
+
 }  // namespace plomvar

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -20,26 +19,17 @@ namespace {
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN |
                          (kFixedSize ? 0 : WS_THICKFRAME | WS_MAXIMIZEBOX);
+constexpr DWORD kExStyle = 0;
 // Posted when something maximised the window, to undo it once that has ended.
 constexpr UINT kUnmaximise = WM_APP;
-constexpr DWORD kExStyle = 0;
-constexpr int kIconId = 1;
-
-// The timers that end a typed key's pressed look (one per key, apart from
-// the handlers' timers, which are known by their intervals).
-constexpr UINT_PTR kPressShownTimer = 1000;
-// The timer that tries a copy again while another program holds the clipboard.
-constexpr UINT_PTR kCopyTimer = 2000;
-constexpr UINT kCopyRetryMs = 20;
-constexpr int kCopyTries = 50;  // about a second in all
 // Posted as the window is made, so that it arrives once the window shows.
 constexpr UINT kShownMessage = WM_APP + 1;
+constexpr int kIconId = 1;
+
+constexpr UINT kCopyRetryMs = 20;
+constexpr int kCopyTries = 50;  // about a second in all
 // How far a themed button's rounded corner shows what lies behind it.
 constexpr int kButtonCornerPixelsAt96 = 3;
-static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
-    return t.intervalMs > 0 && static_cast<UINT_PTR>(t.intervalMs) < kPressShownTimer;
-}));
-static_assert(kPressShownTimer + std::size(kKeyControls) <= kCopyTimer);
 
 RECT ToPixels(const Place& twips, UINT dpi) {
     const Place p = InPixels(twips, static_cast<int>(dpi));
@@ -51,13 +41,17 @@ SIZE ClientSize(UINT dpi) {
             TwipsToPixels(kClientHeight, static_cast<int>(dpi))};
 }
 
-HICON LoadIconSized(HINSTANCE instance, int widthMetric, int heightMetric) {
-    return static_cast<HICON>(LoadImageW(instance,
-                                         MAKEINTRESOURCEW(kIconId),
-                                         IMAGE_ICON,
-                                         GetSystemMetrics(widthMetric),
-                                         GetSystemMetrics(heightMetric),
-                                         LR_DEFAULTCOLOR));
+// The icon's image that the system would show for `sizeMetric` at `dpi`.
+OwnedIcon LoadIconAt(HINSTANCE instance, int sizeMetric, UINT dpi) {
+    const int size = SystemMetricAt(sizeMetric, dpi);
+    return OwnedIcon(static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+}
+
+RECT OuterRect(HWND window) {
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    return outer;
 }
 
 void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
@@ -65,8 +59,7 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
     form.cbSize = sizeof form;
     form.lpfnWndProc = proc;
     form.hInstance = instance;
-    form.hIcon = LoadIconSized(instance, SM_CXICON, SM_CYICON);
-    form.hIconSm = LoadIconSized(instance, SM_CXSMICON, SM_CYSMICON);
+    // The icons are the window's own, loaded for its dpi.
     form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     form.hbrBackground = nullptr;  // the background is painted in the form's colour
     form.lpszClassName = kFormClassName;
@@ -94,13 +87,15 @@ Form1::Form1(HINSTANCE instance) {
     if (hwnd_ == nullptr) {
         return;  // the caller finds no window and says so
     }
+    timers_.emplace(hwnd_);
+    background_.emplace(hwnd_);
     CreateKeys(instance);
     display_.emplace(hwnd_, kDisplayId, state_.Display, kDisplayMustFit);
     LayOut(WindowDpi(hwnd_));
     CentreOnPrimaryMonitor();
 
     Form_Load(state_);
-    ShowState();
+    FollowState();
     focused_ = keys_[0];
     PostMessageW(hwnd_, kShownMessage, 0, 0);
 }
@@ -109,34 +104,22 @@ Form1::~Form1() {
     if (hwnd_ != nullptr) {
         Detach();
     }
-    display_.reset();
-    names_.reset();
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
-    if (background_ != nullptr) {
-        DeleteObject(background_);
-    }
 }
 
-// The window stays until the process ends (see WM_CLOSE), and messages may
+// The window stays until the process ends (see OnClose), and messages may
 // still reach it and its keys after this object is gone, while COM shuts
 // down: from here on they go to the system's procedures alone, no timer
-// ticks, and no control keeps a font about to be deleted.
+// ticks, and no control keeps a font about to be freed.
 void Form1::Detach() {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     for (const HWND key : keys_) {
         RemoveWindowSubclass(key, KeyProc, 0);
         SendMessageW(key, WM_SETFONT, 0, FALSE);
     }
-    SendMessageW(tooltip_, WM_SETFONT, 0, FALSE);
-    for (const TimerHandler& row : kTimerHandlers) {
-        KillTimer(hwnd_, static_cast<UINT_PTR>(row.intervalMs));
+    if (tooltip_) {
+        tooltip_->SetFont(nullptr);
     }
-    for (std::size_t key = 0; key < kKeyCount; ++key) {
-        KillTimer(hwnd_, kPressShownTimer + key);
-    }
-    KillTimer(hwnd_, kCopyTimer);
+    timers_->StopAll();
 }
 
 void Form1::CreateKeys(HINSTANCE instance) {
@@ -166,15 +149,16 @@ void Form1::CreateKeys(HINSTANCE instance) {
 // tooltip (a window of its own), the names for screen readers (which set up
 // COM) and the timers' clock library.
 void Form1::AfterShown() {
-    CreateTooltip(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)));
-    Name();
-    fineClock_.Prepare();
+    tooltip_.emplace(hwnd_, keys_);
+    tooltip_->SetFont(font_.get());
+    NameControlsOnce();
+    timers_->PrepareFineClock();
     MarkStartStep("after-shown");
 }
 
 // The names that screen readers read, set once: after the window shows, or
 // before a screen reader asks for any of its controls, whichever comes first.
-void Form1::Name() {
+void Form1::NameControlsOnce() {
     if (names_) {
         return;
     }
@@ -190,42 +174,10 @@ void Form1::Name() {
     names_->MakeLiveRegion(display_->handle());
 }
 
-void Form1::CreateTooltip(HINSTANCE instance) {
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST,
-                               TOOLTIPS_CLASSW,
-                               nullptr,
-                               WS_POPUP | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT,
-                               CW_USEDEFAULT,
-                               CW_USEDEFAULT,
-                               CW_USEDEFAULT,
-                               hwnd_,
-                               nullptr,
-                               instance,
-                               nullptr);
-    for (std::size_t i = 0; i < kKeyCount; ++i) {
-        if (kKeyControls[i].tooltip == nullptr) {
-            continue;
-        }
-        std::wstring text = WideFromUtf8(kKeyControls[i].tooltip);
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = hwnd_;
-        tool.uId = reinterpret_cast<UINT_PTR>(keys_[i]);
-        tool.lpszText = text.data();  // copied by the tooltip
-        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-}
-
-// Twips become pixels at the window's dpi: the client area, every control
-// and the fonts. Done again when the window moves to a monitor of another dpi.
 void Form1::LayOut(UINT dpi) {
     dpi_ = dpi;
-    const LOGFONTW desktop = MessageFont(dpi);
-    desktopFont_ = desktop;
-    const HFONT font = CreateFontIndirectW(&desktop);
+    desktopFont_ = MessageFont(dpi);
+    OwnedFont font(CreateFontIndirectW(&desktopFont_));
     for (std::size_t i = 0; i < kKeyCount; ++i) {
         const RECT place = ToPixels(kKeyControls[i].place, dpi);
         MoveWindow(keys_[i],
@@ -234,16 +186,26 @@ void Form1::LayOut(UINT dpi) {
                    place.right - place.left,
                    place.bottom - place.top,
                    TRUE);
-        SendMessageW(keys_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        SendMessageW(keys_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     }
-    if (font_ != nullptr) {
-        DeleteObject(font_);
+    if (tooltip_) {
+        tooltip_->SetFont(font.get());
     }
-    font_ = font;
-    display_->Place(ToPixels(kDisplayPlace, dpi), desktop);
-    if (tooltip_ != nullptr) {
-        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    }
+    font_ = std::move(font);  // the last font goes once no control shows it
+    display_->Place(ToPixels(kDisplayPlace, dpi), desktopFont_);
+    LoadIcons(dpi);
+}
+
+// The caption's icon and the one for task switching, each in the size the
+// system shows at `dpi`.
+void Form1::LoadIcons(UINT dpi) {
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+    OwnedIcon large = LoadIconAt(instance, SM_CXICON, dpi);
+    OwnedIcon little = LoadIconAt(instance, SM_CXSMICON, dpi);
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large.get()));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little.get()));
+    bigIcon_ = std::move(large);  // the last icons go once the window no longer shows them
+    smallIcon_ = std::move(little);
 }
 
 void Form1::CentreOnPrimaryMonitor() {
@@ -266,64 +228,20 @@ void Form1::Click(std::size_t key) { AfterKey(kKeyControls[key].click(state_)); 
 // A key typed on the keyboard shows its button pressed for a moment.
 void Form1::ShowPressed(std::size_t key) {
     SendMessageW(keys_[key], BM_SETSTATE, TRUE, 0);
-    SetTimer(hwnd_, kPressShownTimer + key, static_cast<UINT>(kPressShownMs), nullptr);
+    timers_->StartPressShown(key, static_cast<UINT>(kPressShownMs));
 }
 
 void Form1::AfterKey(KeyResult result) {
     if (result == KeyResult::Refused) {
         MessageBeep(MB_OK);
     }
-    ShowState();
+    FollowState();
 }
 
-void Form1::Tick(UINT_PTR timer) {
-    if (timer == kCopyTimer) {
-        TryCopy();
-        return;
-    }
-    if (timer >= kPressShownTimer && timer < kPressShownTimer + kKeyCount) {
-        KillTimer(hwnd_, timer);
-        SendMessageW(keys_[timer - kPressShownTimer], BM_SETSTATE, FALSE, 0);
-        return;
-    }
-    // A clock's system timer is known by its interval; the first enabled row
-    // on that clock is the one due.
-    for (std::size_t row = 0; row < kTimerCount; ++row) {
-        const auto clock = static_cast<UINT_PTR>(kTimerHandlers[ClockLead(row)].intervalMs);
-        if (clock == timer && state_.*kTimerHandlers[row].enabled) {
-            kTimerHandlers[row].tick(state_, *this);
-            break;
-        }
-    }
-    ShowState();
-}
-
-// Rows on one clock share a system timer that runs while any of them is
-// enabled, so the blast's two timers, handing over at every beat, keep one
-// steady rhythm.
-void Form1::ShowTimers() {
-    for (std::size_t i = 0; i < kTimerCount; ++i) {
-        if (ClockLead(i) != i) {
-            continue;
-        }
-        bool wanted = false;
-        for (std::size_t j = i; j < kTimerCount; ++j) {
-            wanted = wanted || (ClockLead(j) == i && state_.*kTimerHandlers[j].enabled);
-        }
-        const auto id = static_cast<UINT_PTR>(kTimerHandlers[i].intervalMs);
-        if (wanted && !running_[i]) {
-            SetTimer(hwnd_, id, static_cast<UINT>(kTimerHandlers[i].intervalMs), nullptr);
-        } else if (!wanted && running_[i]) {
-            KillTimer(hwnd_, id);
-        }
-        running_[i] = wanted;
-    }
-    fineClock_.Hold(std::ranges::find(running_, true) != running_.end());
-}
-
-void Form1::ShowState() {
-    // Timers first: the next beat is timed from here.
-    ShowTimers();
+// Brings the window up to the state: its clocks, display, spoken name and colour.
+void Form1::FollowState() {
+    // Clocks first: the next beat is timed from here.
+    timers_->RunClocksFor(state_);
     // Painted now, within the tick, the text before the colour, as the
     // handlers change them: the screen may show the window between the two
     // (Wine copies it to the screen while it is being painted) but never a
@@ -331,7 +249,8 @@ void Form1::ShowState() {
     display_->Refresh();
     Announce();
     UpdateWindow(display_->handle());
-    ShowColour();
+    background_->Follow(
+        state_.BackColor, keys_, MulDiv(kButtonCornerPixelsAt96, static_cast<int>(dpi_), 96));
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
@@ -353,55 +272,8 @@ void Form1::Announce() {
     }
 }
 
-void Form1::ShowColour() {
-    if (background_ != nullptr && state_.BackColor == shownColour_) {
-        return;
-    }
-    if (background_ != nullptr) {
-        DeleteObject(background_);
-    }
-    // A colour is 0x00BBGGRR, as a COLORREF.
-    background_ = CreateSolidBrush(state_.BackColor);
-    shownColour_ = state_.BackColor;
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-    // Themed buttons show the form's colour at their rounded corners. Only
-    // the corners are painted again: a whole themed button costs far more to
-    // draw (all 17 took longer than a beat under Wine on a busy machine).
-    const int corner = MulDiv(kButtonCornerPixelsAt96, static_cast<int>(dpi_), 96);
-    for (const HWND key : keys_) {
-        RECT whole{};
-        GetClientRect(key, &whole);
-        const HRGN corners = CreateRectRgn(0, 0, 0, 0);
-        for (const POINT at : {POINT{whole.left, whole.top},
-                               POINT{whole.right - corner, whole.top},
-                               POINT{whole.left, whole.bottom - corner},
-                               POINT{whole.right - corner, whole.bottom - corner}}) {
-            const HRGN square = CreateRectRgn(at.x, at.y, at.x + corner, at.y + corner);
-            CombineRgn(corners, corners, square, RGN_OR);
-            DeleteObject(square);
-        }
-        RedrawWindow(key, nullptr, corners, RDW_INVALIDATE | RDW_ERASE);
-        DeleteObject(corners);
-    }
-}
-
-void Form1::PaintBackground(HDC dc) const {
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    FillRect(dc, &client, background_);
-}
-
-float Form1::Left() const {
-    RECT outer{};
-    GetWindowRect(hwnd_, &outer);
-    return PixelsToTwips(outer.left, static_cast<int>(dpi_));
-}
-
-float Form1::Top() const {
-    RECT outer{};
-    GetWindowRect(hwnd_, &outer);
-    return PixelsToTwips(outer.top, static_cast<int>(dpi_));
-}
+float Form1::Left() const { return PixelsToTwips(OuterRect(hwnd_).left, static_cast<int>(dpi_)); }
+float Form1::Top() const { return PixelsToTwips(OuterRect(hwnd_).top, static_cast<int>(dpi_)); }
 
 void Form1::Move(float left, float top) {
     const auto pixels = [this](float twips) {
@@ -422,21 +294,21 @@ void Form1::Move(float left, float top) {
 void Form1::CopyDisplay() {
     copying_ = WideFromUtf32(state_.Display.view());
     copyTries_ = 0;
-    KillTimer(hwnd_, kCopyTimer);
+    timers_->StopCopyRetry();
     TryCopy();
 }
 
 void Form1::TryCopy() {
     if (CopyToClipboard(hwnd_, copying_)) {
-        KillTimer(hwnd_, kCopyTimer);
+        timers_->StopCopyRetry();
         copying_.clear();
         return;
     }
     if (++copyTries_ < kCopyTries) {
-        SetTimer(hwnd_, kCopyTimer, kCopyRetryMs, nullptr);
+        timers_->StartCopyRetry(kCopyRetryMs);
         return;
     }
-    KillTimer(hwnd_, kCopyTimer);
+    timers_->StopCopyRetry();
     copying_.clear();
     MessageBeep(MB_OK);
 }
@@ -474,14 +346,92 @@ bool Form1::HandleKeyboard(HWND from, UINT message, WPARAM wParam) {
     return false;
 }
 
+void Form1::OnCommand(WPARAM wParam) {
+    if (HIWORD(wParam) != BN_CLICKED) {
+        return;
+    }
+    for (std::size_t i = 0; i < kKeyCount; ++i) {
+        if (ControlId(kKeyControls[i].name) == LOWORD(wParam)) {
+            Click(i);
+        }
+    }
+}
+
+void Form1::OnTimer(UINT_PTR id) {
+    if (timers_->IsCopyRetry(id)) {
+        TryCopy();
+    } else if (const auto key = timers_->EndPressShown(id)) {
+        SendMessageW(keys_[*key], BM_SETSTATE, FALSE, 0);
+    } else {
+        if (const auto row = timers_->RowDue(id, state_)) {
+            kTimerHandlers[*row].tick(state_, *this);
+        }
+        FollowState();
+    }
+}
+
+// The focus comes back to the control that had it when the window was left.
+void Form1::OnActivate(WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        focused_ = focus != nullptr && IsChild(hwnd_, focus) ? focus : focused_;
+    }
+}
+
+bool Form1::RefuseMaximise(WPARAM command) const {
+    return kFixedSize && (command & 0xFFF0) == SC_MAXIMIZE;
+}
+
+// A maximise the window did not ask for (ShowWindow from a shortcut set to
+// "Maximized", `start /max` or another program): it stays at its size and
+// place, and is no longer maximised once the maximise is over.
+void Form1::KeepSizeAndPlace(WINDOWPOS& asked) {
+    if (kFixedSize && IsZoomed(hwnd_)) {
+        asked.flags |= SWP_NOMOVE | SWP_NOSIZE;
+        PostMessageW(hwnd_, kUnmaximise, 0, 0);
+    }
+}
+
+// The user's text size or message font: the keys and the display take the
+// desktop's font anew, and the explosion texts are fitted to it again. Other
+// settings leave the window as it is.
+void Form1::OnSettingChange() {
+    const LOGFONTW now = MessageFont(dpi_);
+    if (std::memcmp(&now, &desktopFont_, sizeof now) != 0) {
+        LayOut(dpi_);
+    }
+}
+
+void Form1::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    LayOut(dpi);
+    const SIZE outer = OuterSize(ClientSize(dpi_), kStyle, kExStyle, dpi_);
+    SetWindowPos(hwnd_,
+                 nullptr,
+                 suggested.left,
+                 suggested.top,
+                 outer.cx,
+                 outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The program ends with its window: the message loop stops, and the system
+// takes the window away as the process ends, at once. (Destroying it first
+// makes Wine wait for a window manager that may not be there, two seconds
+// with the blast still shaking.)
+void Form1::OnClose() {
+    timers_->StopClocks();
+    PostQuitMessage(0);
+}
+
 LRESULT CALLBACK
 Form1::KeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+    auto* form = reinterpret_cast<Form1*>(self);
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(hwnd, KeyProc, 0);
     } else if (message == WM_GETOBJECT) {
-        reinterpret_cast<Form1*>(self)->Name();
+        form->NameControlsOnce();
     } else if ((message == WM_CHAR || message == WM_KEYDOWN) &&
-               reinterpret_cast<Form1*>(self)->HandleKeyboard(hwnd, message, wParam)) {
+               form->HandleKeyboard(hwnd, message, wParam)) {
         return 0;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
@@ -494,31 +444,27 @@ LRESULT CALLBACK Form1::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
     auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (form == nullptr || !form->display_) {
-        return DefWindowProcW(hwnd, message, wParam, lParam);  // still being made
+    if (form != nullptr && form->display_) {  // else still being made
+        if (const auto handled = form->Handle(message, wParam, lParam)) {
+            return *handled;
+        }
     }
-    return form->Handle(message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED) {
-                for (std::size_t i = 0; i < kKeyCount; ++i) {
-                    if (ControlId(kKeyControls[i].name) == LOWORD(wParam)) {
-                        Click(i);
-                    }
-                }
-            }
+            OnCommand(wParam);
             return 0;
         case WM_TIMER:
-            Tick(wParam);
+            OnTimer(wParam);
             return 0;
         case kShownMessage:
             AfterShown();
             return 0;
         case WM_GETOBJECT:
-            Name();
+            NameControlsOnce();
             break;
         case WM_CHAR:
         case WM_KEYDOWN:
@@ -527,74 +473,40 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_ERASEBKGND:
-            PaintBackground(reinterpret_cast<HDC>(wParam));
+            background_->Paint(reinterpret_cast<HDC>(wParam));
             return 1;
         case WM_CTLCOLORBTN:
-            return reinterpret_cast<LRESULT>(background_);
+            return reinterpret_cast<LRESULT>(background_->Brush());
         case WM_ACTIVATE:
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                const HWND focus = GetFocus();
-                focused_ = focus != nullptr && IsChild(hwnd_, focus) ? focus : focused_;
-            }
+            OnActivate(wParam);
             break;
         case WM_SETFOCUS:
             SetFocus(focused_);
             return 0;
         case WM_SYSCOMMAND:
-            if (kFixedSize && (wParam & 0xFFF0) == SC_MAXIMIZE) {
+            if (RefuseMaximise(wParam)) {
                 return 0;
             }
             break;
         case WM_WINDOWPOSCHANGING:
-            // A maximise the window did not ask for (ShowWindow from a
-            // shortcut set to "Maximized", `start /max` or another program):
-            // it stays at its size and place, and is no longer maximised
-            // once the maximise is over.
-            if (kFixedSize && IsZoomed(hwnd_)) {
-                reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
-                PostMessageW(hwnd_, kUnmaximise, 0, 0);
-            }
+            KeepSizeAndPlace(*reinterpret_cast<WINDOWPOS*>(lParam));
             break;
         case kUnmaximise:
             if (IsZoomed(hwnd_)) {
                 ShowWindow(hwnd_, SW_SHOWNOACTIVATE);  // back to its own size and place
             }
             return 0;
-        case WM_SETTINGCHANGE: {
-            // The user's text size or message font: the keys and the display
-            // take the desktop's font anew, and the explosion texts are
-            // fitted to it again. Other settings leave the window as it is.
-            const LOGFONTW now = MessageFont(dpi_);
-            if (std::memcmp(&now, &desktopFont_, sizeof now) != 0) {
-                LayOut(dpi_);
-            }
+        case WM_SETTINGCHANGE:
+            OnSettingChange();
             break;
-        }
         case WM_THEMECHANGED:
             LayOut(dpi_);
             break;
-        case WM_DPICHANGED: {
-            LayOut(HIWORD(wParam));
-            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            const SIZE outer = OuterSize(ClientSize(dpi_), kStyle, kExStyle, dpi_);
-            SetWindowPos(hwnd_,
-                         nullptr,
-                         suggested->left,
-                         suggested->top,
-                         outer.cx,
-                         outer.cy,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
-        }
         case WM_CLOSE:
-            // The program ends with its window: the message loop stops, and
-            // the system takes the window away as the process ends, at once.
-            // (Destroying it first makes Wine wait for a window manager that
-            // may not be there, two seconds with the blast still shaking.)
-            for (const TimerHandler& row : kTimerHandlers) {
-                KillTimer(hwnd_, static_cast<UINT_PTR>(row.intervalMs));
-            }
-            PostQuitMessage(0);
+            OnClose();
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -602,7 +514,7 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return DefWindowProcW(hwnd_, message, wParam, lParam);
+    return std::nullopt;
 }
 
 }  // namespace plomvar

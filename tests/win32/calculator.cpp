@@ -72,7 +72,8 @@ int ScreenDpi() {
 }
 
 const DpiFacts& Expected() {
-    static constexpr DpiFacts kKnown[] = {{96, {137, 153}, 7}, {144, {206, 230}, 10}};
+    static constexpr DpiFacts kKnown[] = {{96, {137, 153}, 7, 32, 16},
+                                          {144, {206, 230}, 10, 48, 24}};
     const wchar_t* asked = _wgetenv(L"EXPECTED_DPI");
     const int dpi = asked != nullptr ? _wtoi(asked) : 96;
     for (const DpiFacts& facts : kKnown) {

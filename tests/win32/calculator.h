@@ -46,8 +46,9 @@ int ScreenDpi();
 // What the session's dpi (EXPECTED_DPI, set by the test script) means for the window.
 struct DpiFacts {
     int dpi;
-    SIZE client;      // 2055 x 2295 twips
-    int shakePixels;  // 100 twips
+    SIZE client;               // 2055 x 2295 twips
+    int shakePixels;           // 100 twips
+    int largeIcon, smallIcon;  // the icons' sizes in pixels
 };
 const DpiFacts& Expected();
 

@@ -1,10 +1,11 @@
 // The user's settings reach the window: a larger message font, changed inside
-// the program's process by a hooked library and announced with
-// WM_SETTINGCHANGE, is taken by the display, as measured on the screen.
+// the program's process and announced with WM_SETTINGCHANGE, is taken by the
+// display, as measured on the screen.
 
 #include <gtest/gtest.h>
 
 #include "calculator.h"
+#include "in_process.h"
 
 namespace plomvar::wintest {
 namespace {
@@ -12,43 +13,21 @@ namespace {
 class Settings : public testing::Test {
   protected:
     Calculator calculator;
-    const HMODULE library = LoadLibraryW(L"win32_settings_hook.dll");  // beside this program
-    HHOOK hook = nullptr;
+    InProcessHook hook{calculator};
     bool changed = false;
 
-    void SetUp() override {
-        ASSERT_NE(library, nullptr) << "win32_settings_hook.dll";
-        const auto proc = reinterpret_cast<HOOKPROC>(
-            reinterpret_cast<void*>(GetProcAddress(library, "ScaleMessageFont")));
-        ASSERT_NE(proc, nullptr);
-        const DWORD thread = GetWindowThreadProcessId(calculator.Window(), nullptr);
-        hook = SetWindowsHookExW(WH_CALLWNDPROC, proc, library, thread);
-        ASSERT_NE(hook, nullptr);
-    }
+    void SetUp() override { ASSERT_EQ(hook.Failure(), nullptr) << hook.Failure(); }
     void TearDown() override {
         // Wine keeps the change for the programs that the session starts later.
         if (changed) {
             ScaleMessageFont(100);
-        }
-        if (hook != nullptr) {
-            UnhookWindowsHookEx(hook);
-        }
-        if (library != nullptr) {
-            FreeLibrary(library);
         }
     }
 
     // Returns once the program has changed its message font and told its windows.
     void ScaleMessageFont(int percent) {
         changed = true;
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(calculator.Window(),
-                            RegisterWindowMessageW(L"PlomvarTestScaleMessageFont"),
-                            static_cast<WPARAM>(percent),
-                            0,
-                            SMTO_ABORTIFHUNG,
-                            5000,
-                            &ignored);
+        hook.Ask(L"PlomvarTestScaleMessageFont", static_cast<WPARAM>(percent));
     }
 
     // How wide the display's text is drawn on the screen, in pixels.

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "engine/form_state.h"
+#include "launch/handler_table.h"
+#include "win32/fine_clock.h"
+
+namespace plomvar {
+
+// The window's system timers, each known by its id: one per clock of the
+// handler table (its interval is its id), one per key to end its pressed
+// look, and one to try a copy again while the clipboard is taken.
+class FormTimers {
+  public:
+    explicit FormTimers(HWND window) : window_(window) {}
+    ~FormTimers() { StopAll(); }
+    FormTimers(const FormTimers&) = delete;
+    FormTimers& operator=(const FormTimers&) = delete;
+
+    // Loads what the finer clock needs, so that the first timer does not wait for it.
+    void PrepareFineClock() { fineClock_.Prepare(); }
+
+    // Starts the clocks that rows enabled in `state` run on and stops the
+    // others; the system's clock is made fine while any runs. A clock keeps
+    // running while one row on it hands over to another, as the blast's two
+    // timers do at every beat, so their rhythm stays steady.
+    void RunClocksFor(const FormState& state);
+    // The handler row that timer `id` ticks for in `state`, if it is a clock's.
+    std::optional<std::size_t> RowDue(UINT_PTR id, const FormState& state) const;
+
+    void StartPressShown(std::size_t key, UINT ms);
+    // The key whose pressed look timer `id` ends, if it is one of those; the timer stops.
+    std::optional<std::size_t> EndPressShown(UINT_PTR id);
+
+    void StartCopyRetry(UINT ms);
+    void StopCopyRetry();
+    bool IsCopyRetry(UINT_PTR id) const { return id == kCopyRetry; }
+
+    // No more ticks from here on.
+    void StopClocks();
+    void StopAll();
+
+  private:
+    static constexpr UINT_PTR kPressShown = 1000;
+    static constexpr UINT_PTR kCopyRetry = 2000;
+    static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
+        return t.intervalMs > 0 && static_cast<UINT_PTR>(t.intervalMs) < kPressShown;
+    }));
+    static_assert(kPressShown + kKeyCount <= kCopyRetry);
+
+    static UINT_PTR ClockId(std::size_t lead) {
+        return static_cast<UINT_PTR>(kTimerHandlers[lead].intervalMs);
+    }
+
+    HWND window_;
+    std::array<bool, kTimerCount> running_{};  // by the lead row of each clock
+    FineClock fineClock_;
+};
+
+}  // namespace plomvar
