@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ class DisplayText {
     // the count it last showed, and so tells a change at once, however long
     // the text is and wherever in it the change is.
     std::uint64_t changes() const { return changes_; }
+    // What was appended since changes() was `changes`, when every change since
+    // then was an append; nothing when the text was replaced since (or
+    // `changes` is yet to come). Whoever keeps a copy of a long text extends
+    // it by this instead of copying the whole text again.
+    std::optional<std::u32string_view> appendedSince(std::uint64_t changes) const;
 
     // Compares lengths first, so a long text is never walked against a short one.
     bool operator==(std::u32string_view other) const {
@@ -46,6 +52,7 @@ class DisplayText {
     std::u32string text_;
     NumberShape shape_;
     std::uint64_t changes_ = 0;
+    std::uint64_t replacedAt_ = 0;  // the count of changes when the text was last replaced
 };
 
 }  // namespace plomvar

@@ -3,14 +3,16 @@
 // The calculator's window as it is designed, apart from any toolkit: the
 // client area and every control's place in twips, the keys' captions (from the
 // handler table), control names, accessible names, tab order and keyboard
-// keys, the caption, the tooltip, the colours and the rule for the display's
-// font. Each front-end (qt/, win32/) builds its window from these rows alone.
+// keys, the caption, the tooltip, the colours and the texts the display's
+// font must fit (its rules in form/display_rules.h). Each front-end (qt/,
+// win32/) builds its window from these rows alone.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
 
+#include "form/display_rules.h"
 #include "launch/handler_table.h"
 #include "launch/window_frame.h"
 
@@ -97,55 +99,11 @@ inline constexpr char kDisplayDescription[] = "Display";
 inline constexpr Place kDisplayPlace{105, 120, 1830, 240};
 inline constexpr Colour kDisplayPaper = 0x00FFFFFF;  // white
 inline constexpr Colour kDisplayInk = 0x00000000;    // black, as is its single border
-// The display measures and paints only this many characters at its right end:
-// far more than it is wide (about 10 ideographic spaces or 20 digits), so the
-// visible end is always whole, and a display of any length costs the same.
-inline constexpr std::size_t kDisplayVisibleTail = 128;
 
 // The display's font is the desktop's, made smaller where needed so that each
 // of these texts fits inside the display whole, with the same gap on its left
 // as a right-aligned text keeps on its right.
 inline constexpr std::u32string_view kDisplayMustFit[] = {BlastTextA, BlastTextB};
-
-// The largest scale of the desktop's font, at most 1, at which `reach(scale)`
-// (how far left of its right end the widest of kDisplayMustFit puts ink) is
-// no more than `room`. Glyph sizes snap to whole pixels, so the scale is
-// searched, not computed.
-template <typename Reach>
-double FittingScale(Reach reach, double room) {
-    const double full = reach(1.0);
-    if (full <= room || room <= 0) {
-        return 1.0;
-    }
-    double fits = room / full * 0.9;  // glyph sizes snap by far less than a tenth
-    while (fits > 0.05 && reach(fits) > room) {
-        fits *= 0.9;
-    }
-    double tooLarge = 1.0;
-    while (tooLarge - fits > fits / 64) {  // to within 1/64 of the size found
-        const double middle = (fits + tooLarge) / 2;
-        (reach(middle) <= room ? fits : tooLarge) = middle;
-    }
-    return fits;
-}
-
-// What assistive technology reads as the display's name, given its visible
-// end (the last kDisplayVisibleTail characters): that end without the spaces
-// after it, which only move the text (a flight's trail, the blast's second
-// text), so that a listener hears "<ICBM" once and not a line of blanks.
-constexpr std::u32string_view SpokenName(std::u32string_view visibleEnd) {
-    while (!visibleEnd.empty() && (visibleEnd.back() == U' ' || visibleEnd.back() == U'\u3000')) {
-        visibleEnd.remove_suffix(1);
-    }
-    return visibleEnd;
-}
-
-// Whether a display whose spoken name was `before` has something to say now:
-// a key or tick that leaves the name as it was says nothing, nor does a
-// name of nothing.
-constexpr bool IsNewToSay(std::u32string_view before, std::u32string_view now) {
-    return !now.empty() && now != before;
-}
 
 // A place in twips as whole pixels at `dpi`: corner and size each to the
 // nearest pixel, so that controls of one size stay of one size.

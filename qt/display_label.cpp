@@ -13,17 +13,19 @@
 namespace plomvar {
 namespace {
 
-// The gap between the text and the border: half an "x", as a framed label keeps.
-int Indent(const QFont& font) { return QFontMetrics(font).horizontalAdvance(QLatin1Char('x')) / 2; }
+// The gap between the text and the border in `font`.
+int Gap(const QFont& font) {
+    return TextGap(QFontMetrics(font).horizontalAdvance(QLatin1Char('x')));
+}
 
-// How far left of its right end a right-aligned text puts ink: its advance,
-// plus any ink left of its origin, less the empty side bearing of its first glyph.
+// How far left of its right end the widest of `texts` puts ink in `font`; the
+// left of a text's bounding box is where its first glyph's ink starts.
 qreal Reach(const QFont& font, const QStringList& texts) {
     const QFontMetricsF metrics(font);
     qreal reach = 0;
     for (const QString& text : texts) {
-        reach =
-            std::max(reach, metrics.horizontalAdvance(text) - metrics.boundingRect(text).left());
+        reach = std::max(
+            reach, TextReach(metrics.horizontalAdvance(text), metrics.boundingRect(text).left()));
     }
     return reach;
 }
@@ -78,12 +80,11 @@ void DisplayLabel::refresh() {
         return;  // a key that changed nothing
     }
     shownChanges_ = source_.changes();
-    const std::u32string_view visibleEnd = source_.tail(kDisplayVisibleTail);
+    const std::u32string_view visibleEnd = VisibleEnd(source_);
     const QString tail = ToQString(visibleEnd);
     if (tail != shownTail()) {
         setText(tail);
-        if (!fitted_ &&
-            std::any_of(tail.begin(), tail.end(), [](QChar c) { return c.unicode() > 0x7F; })) {
+        if (!fitted_ && NeedsFitting(visibleEnd)) {
             fitFont();
         }
         QString spoken = ToQString(SpokenName(visibleEnd));
@@ -105,7 +106,7 @@ void DisplayLabel::paintEvent(QPaintEvent* event) {
     const QRect inside = contentsRect();
     painter.setClipRect(inside);
     painter.drawText(
-        inside.adjusted(0, 0, -Indent(shown), 0), static_cast<int>(alignment()), shownTail());
+        inside.adjusted(0, 0, -Gap(shown), 0), static_cast<int>(alignment()), shownTail());
 }
 
 void DisplayLabel::resizeEvent(QResizeEvent* event) {
@@ -123,8 +124,7 @@ void DisplayLabel::changeEvent(QEvent* event) {
 }
 
 void DisplayLabel::fitFont() {
-    // The same gap on the left as on the right.
-    const qreal room = contentsRect().width() - 2 * Indent(font());
+    const qreal room = DisplayRoom(contentsRect().width(), Gap(font()));
     fitted_ = Fitting(font(), widest_, room);
     update();
 }

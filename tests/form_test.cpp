@@ -1,5 +1,7 @@
 // The window's design as both front-ends read it: where the controls stand,
-// which typed keys press which key, and the search for the display's font size.
+// which typed keys press which key, and the display's rules: when its font is
+// fitted, the gap and room it keeps, how far a text reaches, the search for
+// the font's size and the name it is read by.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "form/design.h"
+#include "form/display_rules.h"
 
 namespace plomvar::test {
 namespace {
@@ -157,6 +160,64 @@ INSTANTIATE_TEST_SUITE_P(Keyboard, Typed, ::testing::Values(
     TypedCase{"no_key", 0, NamedKey::None, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// The font is fitted once the display shows a character beyond ASCII,
+// wherever it stands in the visible end, and never for a calculation or the
+// missile before its trail.
+TEST(DisplayRules, FittingWaitsForTheFirstCharacterBeyondAscii) {
+    const struct {
+        const char* name;
+        std::u32string_view visibleEnd;
+        bool fits;
+    } cases[] = {
+        {"nothing", U"", false},
+        {"a result", U"-9.9999998E+15", false},
+        {"the missile", U"<ICBM", false},
+        {"the last ASCII character", U"1\u007F", false},
+        {"the first beyond it", U"1\u0080", true},
+        {"the missile's first trail", U"<ICBM\u3000", true},
+        {"a digit typed after the trail", U"<ICBM\u30005", true},
+        {"an explosion text", U"\u30C9\u30AB\u30FC\u30F3\uFF01", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NeedsFitting(c.visibleEnd), c.fits) << c.name;
+    }
+}
+
+// Half an "x" on the right of the text, rounded down to a whole pixel, and as
+// much on its left when a text must fit: the room is what lies between.
+TEST(DisplayRules, TheRoomIsTheInsideLessAGapOfHalfAnXOnEachSide) {
+    const struct {
+        int xAdvance, gap;
+        int insideWidth, room;
+    } cases[] = {
+        {8, 4, 120, 112},
+        {7, 3, 120, 114},
+        {1, 0, 120, 120},
+        {9, 4, 6, -2},  // no room: FittingScale then leaves the font as it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.xAdvance << ", inside " << c.insideWidth);
+        EXPECT_EQ(TextGap(c.xAdvance), c.gap);
+        EXPECT_EQ(DisplayRoom(c.insideWidth, TextGap(c.xAdvance)), c.room);
+    }
+}
+
+// A text's ink starts at its first glyph's left bearing: an empty bearing is
+// room the text does not need, and ink left of the origin is reach it adds.
+TEST(DisplayRules, ATextReachesItsAdvanceLessItsFirstLeftBearing) {
+    const struct {
+        const char* name;
+        double advance, firstLeftBearing, reach;
+    } cases[] = {
+        {"ink from the origin", 150, 0, 150},
+        {"an empty bearing", 150, 2, 148},
+        {"ink left of the origin", 150, -3, 153},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextReach(c.advance, c.firstLeftBearing), c.reach) << c.name;
+    }
+}
 
 struct FitCase {
     const char* name;

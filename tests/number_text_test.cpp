@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -296,6 +297,60 @@ TEST(DisplayTextChanges, CountEveryChangeAndNothingElse) {
         EXPECT_EQ(display.changes() - before, step.changes ? 1u : 0u) << step.name;
     }
     EXPECT_EQ(display.view(), otherStart);
+}
+
+// Whoever shows a long display keeps a copy and extends it by what was
+// appended since it last looked; any replacement since, even one followed by
+// appends, leaves nothing to extend, and the copy is taken whole again.
+TEST(DisplayTextChanges, AppendedSinceIsWhatAppendsAloneAdded) {
+    const struct {
+        const char* name;
+        void (*act)(DisplayText&);
+        std::optional<std::u32string_view> appended;
+    } cases[] = {
+        {"nothing", [](DisplayText&) {}, U""},
+        {"two appends",
+         [](DisplayText& d) {
+             d.append(U'\u3000');
+             d.append(U'5');
+         },
+         U"\u30005"},
+        {"the same text assigned, then an append",
+         [](DisplayText& d) {
+             d.assign(d.view());
+             d.append(U'5');
+         },
+         U"5"},
+        {"an equal text moved", [](DisplayText& d) { d = DisplayText(d.view()); }, U""},
+        {"an append, then another text",
+         [](DisplayText& d) {
+             d.append(U'5');
+             d.assign(U"0");
+         },
+         std::nullopt},
+        {"another text, then an append",
+         [](DisplayText& d) {
+             d.assign(U"0");
+             d.append(U'5');
+         },
+         std::nullopt},
+        {"another text copied",
+         [](DisplayText& d) {
+             const DisplayText zero(U"0");
+             d = zero;
+         },
+         std::nullopt},
+        {"another text moved", [](DisplayText& d) { d = DisplayText(U"0"); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        DisplayText display(U"<ICBM");
+        display.append(U'\u3000');  // the last change before the copy is an append
+        const std::uint64_t copied = display.changes();
+        c.act(display);
+        EXPECT_EQ(display.appendedSince(copied), c.appended) << c.name;
+        EXPECT_EQ(display.appendedSince(display.changes() + 1), std::nullopt)
+            << "a count yet to come, after " << c.name;
+    }
 }
 
 }  // namespace

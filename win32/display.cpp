@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "form/design.h"
 #include "win32/wide_text.h"
@@ -15,16 +16,15 @@ namespace {
 // setting 10 (measured under Wine: 4,096 as 10, 100,000 three times that).
 constexpr std::size_t kSystemCopy = 4096;
 
-HFONT ScaledFont(LOGFONTW font, double scale) {
+OwnedFont ScaledFont(LOGFONTW font, double scale) {
     const double height = std::lround(font.lfHeight * scale);
     font.lfHeight = static_cast<LONG>(height != 0 ? height : (font.lfHeight < 0 ? -1 : 1));
     font.lfWidth = 0;
-    return CreateFontIndirectW(&font);
+    return OwnedFont(CreateFontIndirectW(&font));
 }
 
 // How far left of its right end a right-aligned text puts ink in the font
-// selected into `dc`: its advance, less the empty side bearing of its first
-// glyph (plus the ink left of its origin, where that bearing is negative).
+// selected into `dc`.
 double Reach(HDC dc, const std::wstring& text) {
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
@@ -33,15 +33,14 @@ double Reach(HDC dc, const std::wstring& text) {
     if (GetCharABCWidthsW(dc, c, c, &first) == FALSE) {
         first.abcA = 0;
     }
-    return static_cast<double>(extent.cx - first.abcA);
+    return TextReach(extent.cx, first.abcA);
 }
 
-// The gap between the text and the border in the font selected into `dc`:
-// half an "x", as a framed label keeps.
-int TextIndent(HDC dc) {
+// The gap between the text and the border in the font selected into `dc`.
+int Gap(HDC dc) {
     SIZE x{};
     GetTextExtentPoint32W(dc, L"x", 1, &x);
-    return x.cx / 2;
+    return TextGap(x.cx);
 }
 
 }  // namespace
@@ -76,25 +75,16 @@ Display::~Display() {
     if (IsWindow(hwnd_) != FALSE) {
         RemoveWindowSubclass(hwnd_, Proc, 0);
     }
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
 }
 
-void Display::SetWholeText(std::u32string_view now) {
-    // A long display only ever grows one character at a time (typed digits,
-    // the flight's trail): every text that replaces it is short. A text that
-    // ends as the shown one did, with more after it, is only appended to, and
-    // the window text is extended instead of converted whole.
-    const std::size_t kept = std::min(length_, kDisplayVisibleTail);
-    const bool appended =
-        now.size() > length_ && whole_.size() >= kept &&
-        whole_.compare(
-            whole_.size() - kept, kept, WideFromUtf32(now.substr(length_ - kept, kept))) == 0;
+// A long display grows by appends (typed digits, the flight's trail): then
+// the window text is extended by what was `appended` since it was last set;
+// after any other change it is converted whole.
+void Display::SetWholeText(std::optional<std::u32string_view> appended) {
     if (appended) {
-        whole_ += WideFromUtf32(now.substr(length_));
+        whole_ += WideFromUtf32(*appended);
     } else {
-        whole_ = WideFromUtf32(now);
+        whole_ = WideFromUtf32(source_.view());
     }
     // The system's own copy of a window's text costs as much to set as it is
     // long (under Wine a round trip to its server with the whole text), so
@@ -121,16 +111,17 @@ LRESULT Display::CopyText(WPARAM room, LPARAM buffer) const {
 }
 
 void Display::Refresh() {
-    const std::u32string_view now = source_.view();
-    std::wstring tail = WideFromUtf32(source_.tail(kDisplayVisibleTail));
-    if (now.size() == length_ && tail == tail_) {
+    const std::uint64_t changes = source_.changes();
+    if (shownChanges_ == changes) {
         return;  // a key that changed nothing
     }
-    SetWholeText(now);
-    length_ = now.size();
+    SetWholeText(shownChanges_ ? source_.appendedSince(*shownChanges_) : std::nullopt);
+    shownChanges_ = changes;
+    const std::u32string_view visibleEnd = VisibleEnd(source_);
+    std::wstring tail = WideFromUtf32(visibleEnd);
     if (tail != tail_) {
         tail_ = std::move(tail);
-        if (!fitted_ && std::ranges::any_of(tail_, [](wchar_t c) { return c > 0x7F; })) {
+        if (!fitted_ && NeedsFitting(visibleEnd)) {
             FitFont();
         }
         InvalidateRect(hwnd_, nullptr, FALSE);
@@ -144,77 +135,69 @@ void Display::Place(const RECT& place, const LOGFONTW& font) {
     if (fitted_) {
         FitFont();
     } else {
-        SetShownFont(CreateFontIndirectW(&desktopFont_));
+        SetShownFont(OwnedFont(CreateFontIndirectW(&desktopFont_)));
     }
 }
 
-void Display::SetShownFont(HFONT font) {
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
-    font_ = font;
+// The control keeps no handle of its font: it selects the font only while it paints.
+void Display::SetShownFont(OwnedFont font) {
+    font_ = std::move(font);
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void Display::FitFont() {
     fitted_ = true;
-    const HDC dc = GetDC(hwnd_);
+    const WindowDc dc(hwnd_, GetDC(hwnd_));
     const auto reach = [&](double scale) {
-        const HFONT font = ScaledFont(desktopFont_, scale);
-        const HGDIOBJ old = SelectObject(dc, font);
+        const OwnedFont font = ScaledFont(desktopFont_, scale);
+        const Selected selected(dc.get(), font.get());
         double widest = 0;
         for (const std::wstring& text : widest_) {
-            widest = std::max(widest, Reach(dc, text));
+            widest = std::max(widest, Reach(dc.get(), text));
         }
-        SelectObject(dc, old);
-        DeleteObject(font);
         return widest;
     };
-    RECT inside{};
-    GetClientRect(hwnd_, &inside);
-    const HFONT desktop = CreateFontIndirectW(&desktopFont_);
-    const HGDIOBJ old = SelectObject(dc, desktop);
-    // The same gap on the left as on the right.
-    const double room = inside.right - inside.left - 2 * TextIndent(dc);
-    SelectObject(dc, old);
-    DeleteObject(desktop);
-    const double scale = FittingScale(reach, room);
-    ReleaseDC(hwnd_, dc);
-    SetShownFont(ScaledFont(desktopFont_, scale));
+    const double room = [&] {
+        RECT inside{};
+        GetClientRect(hwnd_, &inside);
+        const OwnedFont desktop(CreateFontIndirectW(&desktopFont_));
+        const Selected selected(dc.get(), desktop.get());
+        return DisplayRoom(inside.right - inside.left, Gap(dc.get()));
+    }();
+    SetShownFont(ScaledFont(desktopFont_, FittingScale(reach, room)));
 }
 
 void Display::Paint() {
     PAINTSTRUCT ps{};
-    const HDC dc = BeginPaint(hwnd_, &ps);
+    PaintInside(BeginPaint(hwnd_, &ps));
+    EndPaint(hwnd_, &ps);
+}
+
+void Display::PaintInside(HDC dc) const {
     RECT inside{};
     GetClientRect(hwnd_, &inside);
-    const HBRUSH paper = CreateSolidBrush(kDisplayPaper);
-    FillRect(dc, &inside, paper);
-    DeleteObject(paper);
-    const HGDIOBJ old = SelectObject(dc, font_);
+    const OwnedBrush paper(CreateSolidBrush(kDisplayPaper));
+    FillRect(dc, &inside, paper.get());
+    const Selected font(dc, font_.get());
     SetTextColor(dc, kDisplayInk);
     SetBkMode(dc, TRANSPARENT);
     RECT text = inside;
-    text.right -= TextIndent(dc);
+    text.right -= Gap(dc);
     DrawTextW(dc,
               tail_.c_str(),
               static_cast<int>(tail_.size()),
               &text,
               DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
-    EndPaint(hwnd_, &ps);
 }
 
 // A single line in the ink's colour (the system draws a plain border grey on some desktops).
 void Display::PaintBorder() const {
-    const HDC dc = GetWindowDC(hwnd_);
+    const WindowDc dc(hwnd_, GetWindowDC(hwnd_));
     RECT outer{};
     GetWindowRect(hwnd_, &outer);
     OffsetRect(&outer, -outer.left, -outer.top);
-    const HBRUSH ink = CreateSolidBrush(kDisplayInk);
-    FrameRect(dc, &outer, ink);
-    DeleteObject(ink);
-    ReleaseDC(hwnd_, dc);
+    const OwnedBrush ink(CreateSolidBrush(kDisplayInk));
+    FrameRect(dc.get(), &outer, ink.get());
 }
 
 LRESULT CALLBACK

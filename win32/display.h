@@ -2,13 +2,15 @@
 
 #include <windows.h>
 
-#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/display_text.h"
+#include "win32/gdi.h"
 
 namespace plomvar {
 
@@ -35,7 +37,7 @@ class Display {
 
     HWND handle() const { return hwnd_; }
 
-    void Refresh();  // takes over the display's current text
+    void Refresh();  // takes over the display's current text, if it changed
     // Places the control (in the parent's client pixels) and sets its font,
     // as after a change of dpi.
     void Place(const RECT& place, const LOGFONTW& font);
@@ -44,20 +46,21 @@ class Display {
     static LRESULT CALLBACK
     Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
     void Paint();
+    void PaintInside(HDC dc) const;
     void PaintBorder() const;
-    void SetWholeText(std::u32string_view now);
+    void SetWholeText(std::optional<std::u32string_view> appended);
     LRESULT CopyText(WPARAM room, LPARAM buffer) const;  // as WM_GETTEXT
     void FitFont();
-    void SetShownFont(HFONT font);
+    void SetShownFont(OwnedFont font);
 
     const DisplayText& source_;
     std::vector<std::wstring> widest_;
     HWND hwnd_ = nullptr;
-    std::wstring whole_;  // the window text, kept to extend it as the display grows
+    std::wstring whole_;  // the window text, extended as the display grows
     std::wstring tail_;
-    std::size_t length_ = 0;  // of the display text shown, in characters
+    std::optional<std::uint64_t> shownChanges_;  // the source's count of changes when last shown
     LOGFONTW desktopFont_{};
-    HFONT font_ = nullptr;  // the desktop's font, or the fitted one
+    OwnedFont font_;  // the desktop's font, or the fitted one
     bool fitted_ = false;
 };
 

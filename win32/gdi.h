@@ -1,9 +1,9 @@
 #pragma once
 
-// Owners of the system's drawing objects and icons: each frees its handle once,
-// when it is replaced or goes, so that no font, brush, region or icon is
-// freed by hand, twice, or while a control still shows it (a control keeps
-// only the handle; its owner must outlive that use).
+// Owners of the system's drawing objects, icons and device contexts: each
+// frees its handle once, when it is replaced or goes, so that no font, brush,
+// region or icon is freed by hand, twice, or while a control still shows it
+// (a control keeps only the handle; its owner must outlive that use).
 
 #include <windows.h>
 
@@ -26,6 +26,21 @@ using OwnedFont = OwnedGdi<HFONT>;
 using OwnedBrush = OwnedGdi<HBRUSH>;
 using OwnedRegion = OwnedGdi<HRGN>;
 using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconRelease>;
+
+// A window's device context (from GetDC or GetWindowDC), released when it goes.
+class WindowDc {
+  public:
+    WindowDc(HWND window, HDC dc) : window_(window), dc_(dc) {}
+    ~WindowDc() { ReleaseDC(window_, dc_); }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+
+    HDC get() const { return dc_; }
+
+  private:
+    HWND window_;
+    HDC dc_;
+};
 
 // Selects an object into a device context for as long as it lives, then puts
 // back what was there before.

@@ -125,6 +125,25 @@ TEST_F(Clipboard, ControlCCopiesTheDisplay) {
     EXPECT_EQ(WaitForClipboard({L"0.125"}), L"0.125");
 }
 
+// The whole display, also one far longer than the box shows: a long number,
+// then an operator, and a second long number that replaces the first and
+// grows a digit at a time. The window's own text (read as any program reads
+// it) holds the same.
+TEST_F(Clipboard, ControlCCopiesALongDisplayWhole) {
+    std::wstring first, second;
+    for (int i = 0; i < 200; ++i) {
+        first += static_cast<wchar_t>(L'1' + i % 9);
+        second += static_cast<wchar_t>(L'9' - i % 9);
+    }
+    calculator.Type(first);
+    ASSERT_EQ(calculator.WaitForDisplay(first), first) << "200 typed digits";
+    calculator.Type(L"*" + second);
+    ASSERT_EQ(calculator.WaitForDisplay(second), second) << "\"*\", then 200 other digits";
+    ASSERT_TRUE(PutOnClipboard(L"before"));
+    calculator.Press('C', VK_CONTROL);
+    EXPECT_EQ(WaitForClipboard({second}), second);
+}
+
 // Another program holding the clipboard open for a moment neither loses the
 // copy nor stops the window answering.
 TEST_F(Clipboard, ControlCWhileTheClipboardIsHeldCopiesOnceItIsFree) {
