@@ -257,7 +257,7 @@ void Form1::FollowState() {
 // The display's spoken name follows its visible end; a new one is told to
 // screen readers through the display's live region once the name is set.
 void Form1::Announce() {
-    const std::u32string_view now = SpokenName(state_.Display.tail(kDisplayVisibleTail));
+    const std::u32string_view now = SpokenName(VisibleEnd(state_.Display));
     if (now == spoken_) {
         return;
     }
