@@ -76,6 +76,12 @@ inline constexpr KeyLook kKeyLooks[] = {
 // that "5.5" does not silently become 55.
 inline constexpr std::u32string_view kDecimalPoints = U".,";
 
+// The character that a typed code stands for as far as the keys go: only
+// printable ASCII other than the space presses a key or is refused; for any
+// other code (a control character, a letter beyond ASCII, a toolkit's code
+// for a key that types nothing) this is 0, which nothing answers.
+constexpr char32_t KeyCharacter(char32_t code) { return code > 0x20 && code < 0x7F ? code : 0; }
+
 // Whether a typed character is refused with a beep rather than passed over.
 constexpr bool RefusedWhenTyped(char32_t typed) {
     return typed != 0 && kDecimalPoints.find(typed) != std::u32string_view::npos;

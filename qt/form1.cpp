@@ -45,9 +45,7 @@ bool IsNamedKey(int key, NamedKey named) {
 // for the printable ASCII keys are the characters themselves (upper case for
 // letters, which no key uses). The keypad's keys come with a modifier but the
 // same codes.
-char32_t TypedCharacter(int key) {
-    return key > 0x20 && key < 0x7F ? static_cast<char32_t>(key) : 0;
-}
+char32_t TypedCharacter(int key) { return key > 0 ? KeyCharacter(static_cast<char32_t>(key)) : 0; }
 
 bool PressedBy(const KeyControl& control, int key) {
     return control.PressedBy(TypedCharacter(key)) ||

@@ -132,13 +132,14 @@ class Typed : public ::testing::TestWithParam<TypedCase> {};
 TEST_P(Typed, PressesOneKeyAtMostOrIsRefused) {
     const TypedCase& c = GetParam();
     std::string pressed;
+    const char32_t typed = KeyCharacter(c.typed);
     for (const KeyControl& key : kKeyControls) {
-        if (key.PressedBy(c.typed) || key.PressedBy(c.named)) {
+        if (key.PressedBy(typed) || key.PressedBy(c.named)) {
             pressed += pressed.empty() ? key.caption : std::string(" and ") + key.caption;
         }
     }
     EXPECT_EQ(pressed, c.presses);
-    EXPECT_EQ(RefusedWhenTyped(c.typed), c.refused)
+    EXPECT_EQ(RefusedWhenTyped(typed), c.refused)
         << (c.refused ? "should beep" : "should not beep");
 }
 

@@ -38,11 +38,10 @@ KeyboardAction ActionForCharacter(WPARAM character) {
     if (const NamedKey named = NamedCharacter(character); named != NamedKey::None) {
         return PressFirst([named](const KeyControl& k) { return k.PressedBy(named); });
     }
-    // Only printable ASCII presses a key; control characters never do.
-    if (character <= 0x20 || character >= 0x7F) {
+    const char32_t typed = KeyCharacter(static_cast<char32_t>(character));
+    if (typed == 0) {
         return {};
     }
-    const auto typed = static_cast<char32_t>(character);
     if (RefusedWhenTyped(typed)) {
         return {KeyboardAction::Refuse};
     }
