@@ -41,11 +41,10 @@ SIZE ClientSize(UINT dpi) {
             TwipsToPixels(kClientHeight, static_cast<int>(dpi))};
 }
 
-// The icon's image that the system would show for `sizeMetric` at `dpi`.
-OwnedIcon LoadIconAt(HINSTANCE instance, int sizeMetric, UINT dpi) {
-    const int size = SystemMetricAt(sizeMetric, dpi);
-    return OwnedIcon(static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+// The icon's image of `size` pixels square.
+HICON LoadIconOfSize(HINSTANCE instance, int size) {
+    return static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
 RECT OuterRect(HWND window) {
@@ -59,7 +58,10 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
     form.cbSize = sizeof form;
     form.lpfnWndProc = proc;
     form.hInstance = instance;
-    // The icons are the window's own, loaded for its dpi.
+    // The icons for the system's dpi, which a window on a monitor of another
+    // dpi replaces with its own (Form1::LoadIcons).
+    form.hIcon = LoadIconOfSize(instance, GetSystemMetrics(SM_CXICON));
+    form.hIconSm = LoadIconOfSize(instance, GetSystemMetrics(SM_CXSMICON));
     form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     form.hbrBackground = nullptr;  // the background is painted in the form's colour
     form.lpszClassName = kFormClassName;
@@ -197,15 +199,25 @@ void Form1::LayOut(UINT dpi) {
 }
 
 // The caption's icon and the one for task switching, each in the size the
-// system shows at `dpi`.
+// system shows at `dpi`: the class's where they are of that size (at the
+// system's dpi, as on most monitors), which spares the window setting its
+// icons as it starts, else the window's own.
 void Form1::LoadIcons(UINT dpi) {
+    const int large = SystemMetricAt(SM_CXICON, dpi);
+    const int little = SystemMetricAt(SM_CXSMICON, dpi);
+    const bool classFits =
+        large == GetSystemMetrics(SM_CXICON) && little == GetSystemMetrics(SM_CXSMICON);
+    if (classFits && !bigIcon_) {
+        return;  // the window shows the class's icons already
+    }
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
-    OwnedIcon large = LoadIconAt(instance, SM_CXICON, dpi);
-    OwnedIcon little = LoadIconAt(instance, SM_CXSMICON, dpi);
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large.get()));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little.get()));
-    bigIcon_ = std::move(large);  // the last icons go once the window no longer shows them
-    smallIcon_ = std::move(little);
+    // No icon of the window's own, where the class's fit, shows the class's.
+    OwnedIcon largeIcon(classFits ? nullptr : LoadIconOfSize(instance, large));
+    OwnedIcon smallIcon(classFits ? nullptr : LoadIconOfSize(instance, little));
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon.get()));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+    bigIcon_ = std::move(largeIcon);  // the last icons go once the window no longer shows them
+    smallIcon_ = std::move(smallIcon);
 }
 
 void Form1::CentreOnPrimaryMonitor() {
