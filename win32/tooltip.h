@@ -11,7 +11,6 @@ class Tooltip {
   public:
     // `keys` are in the order of the form's key rows.
     Tooltip(HWND owner, std::span<const HWND> keys);
-    ~Tooltip() { SetFont(nullptr); }  // so that it keeps no font that may go first
     Tooltip(const Tooltip&) = delete;
     Tooltip& operator=(const Tooltip&) = delete;
 
