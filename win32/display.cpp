@@ -47,6 +47,7 @@ int Gap(HDC dc) {
 
 Display::Display(HWND parent,
                  int controlId,
+                 const RECT& place,
                  const DisplayText& source,
                  std::span<const std::u32string_view> widest)
     : source_(source) {
@@ -59,10 +60,10 @@ Display::Display(HWND parent,
                         L"STATIC",
                         L"",
                         WS_CHILD | WS_VISIBLE | WS_BORDER | SS_RIGHT | SS_CENTERIMAGE | SS_NOPREFIX,
-                        0,
-                        0,
-                        0,
-                        0,
+                        place.left,
+                        place.top,
+                        place.right - place.left,
+                        place.bottom - place.top,
                         parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
                         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
@@ -128,9 +129,12 @@ void Display::Refresh() {
     }
 }
 
-void Display::Place(const RECT& place, const LOGFONTW& font) {
+void Display::Move(const RECT& place) {
     MoveWindow(
         hwnd_, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+}
+
+void Display::SetDesktopFont(const LOGFONTW& font) {
     desktopFont_ = font;
     if (fitted_) {
         FitFont();

@@ -29,6 +29,7 @@ class Display {
     // with those glyphs is first needed.
     Display(HWND parent,
             int controlId,
+            const RECT& place,
             const DisplayText& source,
             std::span<const std::u32string_view> widest);
     ~Display();
@@ -38,9 +39,11 @@ class Display {
     HWND handle() const { return hwnd_; }
 
     void Refresh();  // takes over the display's current text, if it changed
-    // Places the control (in the parent's client pixels) and sets its font,
-    // as after a change of dpi.
-    void Place(const RECT& place, const LOGFONTW& font);
+    // Places the control (in the parent's client pixels), as after a change of dpi.
+    void Move(const RECT& place);
+    // The desktop's font, which the display shows unless it is too large for
+    // the texts that must fit.
+    void SetDesktopFont(const LOGFONTW& font);
 
   private:
     static LRESULT CALLBACK

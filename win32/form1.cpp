@@ -91,9 +91,13 @@ Form1::Form1(HINSTANCE instance) {
     }
     timers_.emplace(hwnd_);
     background_.emplace(hwnd_);
+    // The controls are made where they belong at the window's dpi: moving
+    // them there afterwards took 11 ms of a 190 ms start under Wine.
+    dpi_ = WindowDpi(hwnd_);
     CreateKeys(instance);
-    display_.emplace(hwnd_, kDisplayId, state_.Display, kDisplayMustFit);
-    LayOut(WindowDpi(hwnd_));
+    display_.emplace(
+        hwnd_, kDisplayId, ToPixels(kDisplayPlace, dpi_), state_.Display, kDisplayMustFit);
+    LayOut(dpi_);
     CentreOnPrimaryMonitor();
 
     Form_Load(state_);
@@ -129,15 +133,16 @@ void Form1::CreateKeys(HINSTANCE instance) {
     for (std::size_t i = 0; i < kKeyCount; ++i) {
         const KeyControl& control = kKeyControls[i];
         const std::wstring caption = WideFromUtf8(control.caption);
+        const RECT place = ToPixels(control.place, dpi_);
         const HWND key =
             CreateWindowExW(0,
                             L"BUTTON",
                             caption.c_str(),
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                            0,
-                            0,
-                            0,
-                            0,
+                            place.left,
+                            place.top,
+                            place.right - place.left,
+                            place.bottom - place.top,
                             hwnd_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.name))),
                             instance,
@@ -176,26 +181,37 @@ void Form1::NameControlsOnce() {
     names_->MakeLiveRegion(display_->handle());
 }
 
+// The controls' places, fonts and the icons for `dpi`. The places depend on
+// the dpi alone, so a new font at the same dpi moves nothing.
 void Form1::LayOut(UINT dpi) {
-    dpi_ = dpi;
+    if (dpi != dpi_) {
+        dpi_ = dpi;
+        MoveControls();
+    }
     desktopFont_ = MessageFont(dpi);
     OwnedFont font(CreateFontIndirectW(&desktopFont_));
+    for (const HWND key : keys_) {
+        SendMessageW(key, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    }
+    if (tooltip_) {
+        tooltip_->SetFont(font.get());
+    }
+    font_ = std::move(font);  // the last font goes once no control shows it
+    display_->SetDesktopFont(desktopFont_);
+    LoadIcons(dpi);
+}
+
+void Form1::MoveControls() {
     for (std::size_t i = 0; i < kKeyCount; ++i) {
-        const RECT place = ToPixels(kKeyControls[i].place, dpi);
+        const RECT place = ToPixels(kKeyControls[i].place, dpi_);
         MoveWindow(keys_[i],
                    place.left,
                    place.top,
                    place.right - place.left,
                    place.bottom - place.top,
                    TRUE);
-        SendMessageW(keys_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     }
-    if (tooltip_) {
-        tooltip_->SetFont(font.get());
-    }
-    font_ = std::move(font);  // the last font goes once no control shows it
-    display_->Place(ToPixels(kDisplayPlace, dpi), desktopFont_);
-    LoadIcons(dpi);
+    display_->Move(ToPixels(kDisplayPlace, dpi_));
 }
 
 // The caption's icon and the one for task switching, each in the size the

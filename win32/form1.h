@@ -49,6 +49,7 @@ class Form1 : private WindowFrame {
     void NameControlsOnce();
     // Twips to pixels at `dpi`: the client area, the controls, the fonts, the icons.
     void LayOut(UINT dpi);
+    void MoveControls();
     void LoadIcons(UINT dpi);
     void CentreOnPrimaryMonitor();
     void Detach();

@@ -9,6 +9,7 @@
 
 #include "calculator.h"
 #include "form/design.h"
+#include "in_process.h"
 
 namespace plomvar::wintest {
 namespace {
@@ -147,7 +148,8 @@ TEST_F(Window, TabAndShiftTabMoveTheFocusAlongTheTabOrder) {
     }
 }
 
-TEST_F(Window, ControlsStandInTheirPlacesAtTheSessionDpi) {
+// Every key and the display where the design puts them at `dpi`.
+void ExpectControlsInTheirPlaces(const Calculator& calculator, int dpi) {
     const RECT client = ClientRectOnScreen(calculator.Window());
     const auto expectAt = [&](HWND control, const Place& place, const std::string& what) {
         ASSERT_NE(control, nullptr) << what;
@@ -166,6 +168,19 @@ TEST_F(Window, ControlsStandInTheirPlacesAtTheSessionDpi) {
                  std::string("key \"") + key.caption + "\"");
     }
     expectAt(calculator.Display(), kDisplayPlace, "the display");
+}
+
+TEST_F(Window, ControlsStandInTheirPlacesAtTheSessionDpi) {
+    ExpectControlsInTheirPlaces(calculator, dpi);
+}
+
+TEST(WindowAfterAChangeOfDpi, ControlsStandInTheirPlacesAtTheNewDpi) {
+    const Calculator calculator;
+    const InProcessHook hook{calculator};
+    ASSERT_EQ(hook.Failure(), nullptr) << hook.Failure();
+    const int dpi = ScreenDpi() == 120 ? 144 : 120;
+    hook.Ask(L"PlomvarTestChangeDpi", static_cast<WPARAM>(dpi));
+    ExpectControlsInTheirPlaces(calculator, dpi);
 }
 
 TEST_F(Window, ShowsTheOwnColourAroundAWhiteDisplayWithZeroAtItsRightEnd) {
