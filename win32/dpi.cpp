@@ -14,6 +14,8 @@ Function User32Function(const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
 
+}  // namespace
+
 UINT SystemDpi() {
     const HDC screen = GetDC(nullptr);
     const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
@@ -22,8 +24,6 @@ UINT SystemDpi() {
     }
     return dpi > 0 ? static_cast<UINT>(dpi) : kDefaultDpi;
 }
-
-}  // namespace
 
 UINT WindowDpi(HWND window) {
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);

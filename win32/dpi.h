@@ -10,6 +10,9 @@ namespace plomvar {
 
 UINT WindowDpi(HWND window);
 
+// The system's dpi: the primary monitor's when the session began.
+UINT SystemDpi();
+
 // The outer size of a window whose client area is `client` pixels, at `dpi`.
 SIZE OuterSize(SIZE client, DWORD style, DWORD exStyle, UINT dpi);
 

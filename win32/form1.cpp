@@ -41,6 +41,19 @@ SIZE ClientSize(UINT dpi) {
             TwipsToPixels(kClientHeight, static_cast<int>(dpi))};
 }
 
+// Where the window goes with its frame at `dpi`: in the middle of the
+// primary monitor's work area, in screen pixels.
+RECT CentredOnPrimaryMonitor(UINT dpi) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    const SIZE outer = OuterSize(ClientSize(dpi), kStyle, kExStyle, dpi);
+    const LONG left = work.left + (work.right - work.left - outer.cx) / 2;
+    const LONG top = work.top + (work.bottom - work.top - outer.cy) / 2;
+    return {left, top, left + outer.cx, top + outer.cy};
+}
+
 // The icon's image of `size` pixels square.
 HICON LoadIconOfSize(HINSTANCE instance, int size) {
     return static_cast<HICON>(
@@ -73,15 +86,21 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
 Form1::Form1(HINSTANCE instance) {
     RegisterFormClass(instance, Proc);
     const std::wstring caption = WideFromUtf8(kCaption);
-    // Made on the primary monitor, so that it has that monitor's dpi from the start.
+    // Made where it belongs, centred on the primary monitor, so that it has
+    // that monitor's dpi from the start; and made in its size at the system's
+    // dpi, which is the primary monitor's unless that changed since the
+    // session began. Every control is made in its place too: moving the
+    // keys there afterwards took 11 ms of a 190 ms start under Wine.
+    dpi_ = SystemDpi();
+    const RECT place = CentredOnPrimaryMonitor(dpi_);
     hwnd_ = CreateWindowExW(kExStyle,
                             kFormClassName,
                             caption.c_str(),
                             kStyle,
-                            0,
-                            0,
-                            0,
-                            0,
+                            place.left,
+                            place.top,
+                            place.right - place.left,
+                            place.bottom - place.top,
                             nullptr,
                             nullptr,
                             instance,
@@ -89,16 +108,16 @@ Form1::Form1(HINSTANCE instance) {
     if (hwnd_ == nullptr) {
         return;  // the caller finds no window and says so
     }
+    if (const UINT dpi = WindowDpi(hwnd_); dpi != dpi_) {
+        dpi_ = dpi;
+        CentreOnPrimaryMonitor();
+    }
     timers_.emplace(hwnd_);
     background_.emplace(hwnd_);
-    // The controls are made where they belong at the window's dpi: moving
-    // them there afterwards took 11 ms of a 190 ms start under Wine.
-    dpi_ = WindowDpi(hwnd_);
     CreateKeys(instance);
     display_.emplace(
         hwnd_, kDisplayId, ToPixels(kDisplayPlace, dpi_), state_.Display, kDisplayMustFit);
     LayOut(dpi_);
-    CentreOnPrimaryMonitor();
 
     Form_Load(state_);
     FollowState();
@@ -237,17 +256,13 @@ void Form1::LoadIcons(UINT dpi) {
 }
 
 void Form1::CentreOnPrimaryMonitor() {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
-    const SIZE outer = OuterSize(ClientSize(dpi_), kStyle, kExStyle, dpi_);
+    const RECT place = CentredOnPrimaryMonitor(dpi_);
     SetWindowPos(hwnd_,
                  nullptr,
-                 work.left + (work.right - work.left - outer.cx) / 2,
-                 work.top + (work.bottom - work.top - outer.cy) / 2,
-                 outer.cx,
-                 outer.cy,
+                 place.left,
+                 place.top,
+                 place.right - place.left,
+                 place.bottom - place.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
