@@ -1,6 +1,6 @@
 #pragma once
 
-// Launching two programs in turns for their start-up figures: the time until
+// Launching programs in turns for their start-up figures: the time until
 // a program's window is mapped and its resident memory a second later.
 
 #include <signal.h>
@@ -36,25 +36,26 @@ inline Launch Measure(pid_t pid, Clock::time_point start, int signal) {
     return {ms, static_cast<double>(kib) / 1024, {}};
 }
 
+template <std::size_t N>
 struct Figures {
-    std::array<std::vector<double>, 2> ms, residentMiB;
-    std::array<std::vector<Steps>, 2> steps;
+    std::array<std::vector<double>, N> ms, residentMiB;
+    std::array<std::vector<Steps>, N> steps;
 };
 
-// Launches each of the two programs once to warm the caches, then `launches`
-// times each, taking turns, who goes first alternating: a change in the
-// machine's load falls on both alike.
-template <typename LaunchOnce>
-Figures LaunchInTurns(const std::array<const char*, 2>& programs,
-                      int launches,
-                      LaunchOnce launchOnce) {
+// Launches each of the programs once to warm the caches, then `launches`
+// times each, taking turns, who goes first rotating: a change in the
+// machine's load falls on all alike.
+template <std::size_t N, typename LaunchOnce>
+Figures<N> LaunchInTurns(const std::array<const char*, N>& programs,
+                         int launches,
+                         LaunchOnce launchOnce) {
     for (const char* program : programs) {
         launchOnce(program);
     }
-    Figures figures;
+    Figures<N> figures;
     for (int round = 0; round < launches; ++round) {
-        for (int k = 0; k < 2; ++k) {
-            const int which = (round + k) % 2;
+        for (std::size_t k = 0; k < N; ++k) {
+            const std::size_t which = (static_cast<std::size_t>(round) + k) % N;
             const Launch launch = launchOnce(programs[which]);
             figures.ms[which].push_back(launch.ms);
             figures.residentMiB[which].push_back(launch.residentMiB);

@@ -131,13 +131,13 @@ void PrintAgainstTargets(const Figures& ms, const Figures& mib, StartTargets tar
 }
 
 // Where each program's start went, as StepMedians, counted from `from`.
-template <typename Figures, typename StepLists>
+template <typename Figures, typename StepLists, std::size_t N>
 void PrintStepMedians(const char* from,
-                      const char* const (&names)[2],
+                      const char* const (&names)[N],
                       const StepLists& steps,
                       const Figures& ms) {
     std::printf("  steps, ms from %s (medians):\n", from);
-    for (int i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < N; ++i) {
         std::printf("    %-14s %s\n", names[i], StepMedians(steps[i], Median(ms[i])).c_str());
     }
 }

@@ -1,17 +1,19 @@
 // Start-up of the calculator against a minimal Qt window: the time from
 // launching the program until its window is mapped on the X server, and its
-// resident memory a second later. The two programs take turns, first on the
-// D-Bus session alone, then with an accessibility bus on it as a screen
-// reader's desktop has one (which the calculator serves from its start, the
-// minimal window only when a screen reader asks). "Mapped" is the X server's
-// own account (bench/x_watch.h), not the program's. The steps of each start
-// (form/start_steps.h) that both tell are shown beside it.
+// resident memory a second later. Beside them a Qt window with no controls
+// at all: the floor that no Qt program's start goes below here. They take
+// turns, first on the D-Bus session alone, then with an accessibility bus on
+// it as a screen reader's desktop has one (which the calculator serves from
+// its start, the others only when a screen reader asks). "Mapped" is the X
+// server's own account (bench/x_watch.h), not the program's. The steps of
+// each start (form/start_steps.h) are shown beside it.
 
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -58,14 +60,14 @@ Launch LaunchOnce(XWatch& watch, const char* program) {
 }
 
 void Compare(XWatch& watch, const char* setting) {
+    const std::array<const char*, 3> programs = {
+        PLOMVAR_PROGRAM, MINIMAL_WINDOW_PROGRAM, EMPTY_WINDOW_PROGRAM};
     const auto [ms, mib, steps] =
-        LaunchInTurns({PLOMVAR_PROGRAM, MINIMAL_WINDOW_PROGRAM}, kLaunches, [&](const char* p) {
-            return LaunchOnce(watch, p);
-        });
+        LaunchInTurns(programs, kLaunches, [&](const char* p) { return LaunchOnce(watch, p); });
     std::printf("%s, median of %d launches each:\n", setting, kLaunches);
     std::printf("  %-16s %10s %10s %12s\n", "program", "time (ms)", "worst", "VmRSS (MiB)");
-    const char* const names[] = {"plomvar", "minimal window"};
-    for (int i = 0; i < 2; ++i) {
+    const char* const names[] = {"plomvar", "minimal window", "empty window"};
+    for (std::size_t i = 0; i < programs.size(); ++i) {
         std::printf("  %-16s %10.1f %10.1f %12.1f\n",
                     names[i],
                     Median(ms[i]),
@@ -73,6 +75,8 @@ void Compare(XWatch& watch, const char* setting) {
                     Median(mib[i]));
     }
     PrintAgainstTargets(ms, mib, {kTargetTimeRatio, kTargetExtraMiB});
+    std::printf("  floor: the empty window takes %.2fx the minimal window's time\n",
+                Median(ms[2]) / Median(ms[1]));
     PrintStepMedians("launch", names, steps, ms);
 }
 
