@@ -62,8 +62,41 @@ add_custom_command(OUTPUT "${docs}/copyright"
 add_custom_target(plomvar_docs ALL
                   DEPENDS "${docs}/plomvar.1.gz" "${docs}/changelog.Debian.gz" "${docs}/copyright")
 set(PLOMVAR_MANUAL_PAGE "${docs}/plomvar.1.gz")
-
 install(FILES "${docs}/plomvar.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The manual page in each catalogue's language, translated paragraph by
+# paragraph by po4a (package po4a), given the break points that groff needs
+# in a language without spaces, and then filled in as the English one is.
+find_program(PLOMVAR_PO4A_TRANSLATE po4a-translate DOC "po4a's po4a-translate (package po4a)")
+set(PLOMVAR_TRANSLATED_MANUAL_PAGES)
+set(page_languages ${PLOMVAR_LANGUAGES})
+if(NOT PLOMVAR_PO4A_TRANSLATE)
+    # The program builds without it (run.sh); the package's checks miss the pages.
+    message(STATUS "The manual page is made in English only: po4a is not installed")
+    set(page_languages)
+endif()
+foreach(language IN LISTS page_languages)
+    set(page "${docs}/${language}/plomvar.1")
+    add_custom_command(OUTPUT "${page}.in"
+                       COMMAND "${PLOMVAR_PO4A_TRANSLATE}" --format man --keep 0
+                               --master "${PROJECT_SOURCE_DIR}/resources/plomvar.1.in" --master-charset UTF-8
+                               --po "${PROJECT_SOURCE_DIR}/po/${language}.po"
+                               --localized "${page}.po4a" --localized-charset UTF-8
+                       COMMAND plomvar_po_convert break-lines "${page}.po4a" "${page}.in"
+                       DEPENDS "${PROJECT_SOURCE_DIR}/resources/plomvar.1.in" "${PROJECT_SOURCE_DIR}/po/${language}.po"
+                               plomvar_po_convert
+                       COMMENT "Translating the manual page (${language})" VERBATIM)
+    add_custom_command(OUTPUT "${page}.gz"
+                       COMMAND "${CMAKE_COMMAND}" -DINPUT=${page}.in -DOUTPUT=${page}
+                               -DPLOMVAR_RELEASE_DATE=${PLOMVAR_RELEASE_DATE}
+                               -DPROJECT_VERSION=${PROJECT_VERSION} -DPLOMVAR_SUMMARY=${PLOMVAR_SUMMARY}
+                               -P "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake"
+                       COMMAND gzip -9 --no-name --force "${page}"
+                       DEPENDS "${page}.in" "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake" VERBATIM)
+    install(FILES "${page}.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+    list(APPEND PLOMVAR_TRANSLATED_MANUAL_PAGES "${page}.gz")
+endforeach()
+add_custom_target(plomvar_translated_docs ALL DEPENDS ${PLOMVAR_TRANSLATED_MANUAL_PAGES})
 install(FILES "${docs}/changelog.Debian.gz" "${docs}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The metainfo names no homepage, as the calculator has no web site. Where the
 # release's AppStream validator warns of that (1.0.2 and later), lintian reports
@@ -72,7 +105,7 @@ install(FILES "${docs}/changelog.Debian.gz" "${docs}/copyright" DESTINATION ${CM
 # and rejects an override of it, so it is shipped only where the warning is.
 find_program(PLOMVAR_APPSTREAMCLI appstreamcli)
 if(PLOMVAR_APPSTREAMCLI)
-    execute_process(COMMAND "${PLOMVAR_APPSTREAMCLI}" validate --no-net "${PLOMVAR_METAINFO_FILE}"
+    execute_process(COMMAND "${PLOMVAR_APPSTREAMCLI}" validate --no-net "${PLOMVAR_ENGLISH_METAINFO_FILE}"
                     OUTPUT_VARIABLE metainfo_issues ERROR_QUIET)
     if(metainfo_issues MATCHES "url-homepage-missing")
         install(FILES "${PROJECT_SOURCE_DIR}/resources/plomvar.lintian-overrides"

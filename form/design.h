@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "form/display_rules.h"
+#include "form/texts.h"
 #include "launch/handler_table.h"
 #include "launch/window_frame.h"
 
@@ -30,7 +31,7 @@ enum class NamedKey { None, Enter, Escape, Delete };
 struct KeyLook {
     const char* name;  // the control's name, as in the handler table
     Place place;
-    const char* accessibleName;
+    const char* accessibleName;       // English; translated where it is said
     std::u32string_view typed;        // characters any of which presses it
     std::array<NamedKey, 2> named{};  // named keys that press it
     const char* tooltip = nullptr;    // UTF-8
@@ -53,22 +54,23 @@ constexpr Place RowKey(int row) {
 
 // In tab order: "0", "1" to "9", "=", "-", "+", "/", "*", "CA", "ICBM".
 inline constexpr KeyLook kKeyLooks[] = {
-    {"Command10", GridKey(0, 3), "Zero", U"0"},
-    {"Command1", GridKey(0, 2), "One", U"1"},
-    {"Command2", GridKey(1, 2), "Two", U"2"},
-    {"Command3", GridKey(2, 2), "Three", U"3"},
-    {"Command4", GridKey(0, 1), "Four", U"4"},
-    {"Command5", GridKey(1, 1), "Five", U"5"},
-    {"Command6", GridKey(2, 1), "Six", U"6"},
-    {"Command7", GridKey(0, 0), "Seven", U"7"},
-    {"Command8", GridKey(1, 0), "Eight", U"8"},
-    {"Command9", GridKey(2, 0), "Nine", U"9"},
-    {"Command13", GridKey(1, 3), "Equals", U"=", {NamedKey::Enter}},
-    {"Command14", GridKey(2, 3), "Subtract", U"-"},
-    {"Command12", GridKey(3, 3), "Add", U"+"},
-    {"Command16", GridKey(3, 2), "Divide", U"/"},
-    {"Command15", GridKey(3, 1), "Multiply", U"*"},
-    {"Command11", GridKey(3, 0), "Clear all", U"", {NamedKey::Escape, NamedKey::Delete}},
+    {"Command10", GridKey(0, 3), N_("Zero"), U"0"},
+    {"Command1", GridKey(0, 2), N_("One"), U"1"},
+    {"Command2", GridKey(1, 2), N_("Two"), U"2"},
+    {"Command3", GridKey(2, 2), N_("Three"), U"3"},
+    {"Command4", GridKey(0, 1), N_("Four"), U"4"},
+    {"Command5", GridKey(1, 1), N_("Five"), U"5"},
+    {"Command6", GridKey(2, 1), N_("Six"), U"6"},
+    {"Command7", GridKey(0, 0), N_("Seven"), U"7"},
+    {"Command8", GridKey(1, 0), N_("Eight"), U"8"},
+    {"Command9", GridKey(2, 0), N_("Nine"), U"9"},
+    {"Command13", GridKey(1, 3), N_("Equals"), U"=", {NamedKey::Enter}},
+    {"Command14", GridKey(2, 3), N_("Subtract"), U"-"},
+    {"Command12", GridKey(3, 3), N_("Add"), U"+"},
+    {"Command16", GridKey(3, 2), N_("Divide"), U"/"},
+    {"Command15", GridKey(3, 1), N_("Multiply"), U"*"},
+    {"Command11", GridKey(3, 0), N_("Clear all"), U"", {NamedKey::Escape, NamedKey::Delete}},
+    // Named by its caption, which is the same in every language.
     {"Command17", RowKey(4), "ICBM", U"", {}, "ICBM発射"},
 };
 
@@ -101,7 +103,7 @@ inline constexpr bool kFixedSize = true;
 
 // The display: never a tab stop, so it comes after every key in tab order.
 inline constexpr char kDisplayName[] = "Label1";
-inline constexpr char kDisplayDescription[] = "Display";
+inline constexpr const char* kDisplayDescription = N_("Display");
 inline constexpr Place kDisplayPlace{105, 120, 1830, 240};
 inline constexpr Colour kDisplayPaper = 0x00FFFFFF;  // white
 inline constexpr Colour kDisplayInk = 0x00000000;    // black, as is its single border

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLocale>
 #include <QMessageLogger>
 #include <QPixmap>
 #include <cstdio>
@@ -95,6 +96,14 @@ void PassOn(const KeptMessage& message) {
 }
 
 }  // namespace
+
+Texts UsersTexts() {
+    std::vector<std::string> languages;
+    for (const QString& language : QLocale::system().uiLanguages()) {
+        languages.push_back(language.toStdString());
+    }
+    return Texts::ForLanguages(languages);
+}
 
 PlatformEnvironment ReadPlatformEnvironment() {
     return {.qtQpaPlatform = Variable("QT_QPA_PLATFORM"),

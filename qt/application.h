@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "form/texts.h"
+
 namespace plomvar {
 
 // What the choice of Qt's platform plugin depends on: the environment
@@ -28,6 +30,11 @@ std::optional<std::string> ChoosePlatform(const PlatformEnvironment& environment
 // reader started after the calculator would never hear it. Before the
 // QApplication; a choice the user made in the environment stands.
 void KeepAccessibilityOn();
+
+// The program's texts in the user's language, as Qt reads the user's
+// languages from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+// Needs no QApplication, so --help answers in it without a display.
+Texts UsersTexts();
 
 // The application's name, version, desktop file and window icon; needs the
 // QApplication.

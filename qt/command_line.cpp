@@ -48,8 +48,10 @@ const QtOption* FindQtOption(std::string_view name) {
     return found == kQtOptions.end() ? nullptr : found;
 }
 
-CommandLine Refuse(std::string error) {
-    return {.action = CommandLine::Action::Refuse, .error = std::move(error)};
+CommandLine Refuse(const char* problem, std::string_view argument) {
+    return {.action = CommandLine::Action::Refuse,
+            .problem = problem,
+            .argument = std::string(argument)};
 }
 
 }  // namespace
@@ -58,13 +60,13 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "-h" || argument == "--help") {
-            return {.action = CommandLine::Action::ShowHelp, .error = {}};
+            return {.action = CommandLine::Action::ShowHelp, .problem = nullptr, .argument = {}};
         }
         if (argument == "-v" || argument == "--version") {
-            return {.action = CommandLine::Action::ShowVersion, .error = {}};
+            return {.action = CommandLine::Action::ShowVersion, .problem = nullptr, .argument = {}};
         }
         if (argument.size() < 2 || argument.front() != '-') {
-            return Refuse("unexpected argument '" + std::string(argument) + "'");
+            return Refuse(N_("unexpected argument '%s'"), argument);
         }
         // Qt reads "--platform" as "-platform".
         std::string_view name = argument.starts_with("--") ? argument.substr(1) : argument;
@@ -72,11 +74,11 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
         name = name.substr(0, name.find('='));
         const QtOption* option = FindQtOption(name);
         if (option == nullptr || (valueAttached && !option->valueAttachable)) {
-            return Refuse("unknown option '" + std::string(argument) + "'");
+            return Refuse(N_("unknown option '%s'"), argument);
         }
         if (option->takesValue && !valueAttached) {
             if (i + 1 == arguments.size()) {
-                return Refuse("option '" + std::string(argument) + "' needs a value");
+                return Refuse(N_("option '%s' needs a value"), argument);
             }
             ++i;
         }
@@ -84,21 +86,27 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     return {};
 }
 
-std::string UsageText() {
-    return "Usage: plomvar [option]...\n"
-           "A small desktop calculator in one window.\n"
-           "\n"
-           "  -h, --help     show this help and exit\n"
-           "  -v, --version  show the name and version and exit\n"
-           "\n"
-           "Qt's standard options, such as -platform NAME, -display DISPLAY and\n"
-           "-style NAME, are passed on to Qt. See plomvar(1).\n";
+std::string UsageText(const Texts& texts) {
+    return std::string(
+        texts.Translate(N_("Usage: plomvar [option]...\n"
+                           "A small desktop calculator in one window.\n"
+                           "\n"
+                           "  -h, --help     show this help and exit\n"
+                           "  -v, --version  show the name and version and exit\n"
+                           "\n"
+                           "Qt's standard options, such as -platform NAME, -display DISPLAY and\n"
+                           "-style NAME, are passed on to Qt. See plomvar(1).\n")));
 }
 
 std::string VersionText() { return std::string(kCaption) + " " + PLOMVAR_VERSION + "\n"; }
 
-std::string RefusalText(const std::string& error) {
-    return "plomvar: " + error + "\nTry 'plomvar --help' for more information.\n";
+std::string ProblemText(const Texts& texts, const CommandLine& refused) {
+    return refused.problem ? Format(texts.Translate(refused.problem), refused.argument) : "";
+}
+
+std::string RefusalText(const Texts& texts, const CommandLine& refused) {
+    return "plomvar: " + ProblemText(texts, refused) + "\n" +
+           std::string(texts.Translate(N_("Try 'plomvar --help' for more information."))) + "\n";
 }
 
 }  // namespace plomvar

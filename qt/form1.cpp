@@ -54,9 +54,9 @@ bool PressedBy(const KeyControl& control, int key) {
 
 }  // namespace
 
-Form1::Form1(QWidget* parent, std::function<void()> beep)
+Form1::Form1(const Texts& texts, std::function<void()> beep)
     : QWidget(
-          parent,
+          nullptr,
           Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       beep_(std::move(beep)) {
     InstallAccessibility();  // before the caption or any control is announced
@@ -74,9 +74,9 @@ Form1::Form1(QWidget* parent, std::function<void()> beep)
     display_ = new DisplayLabel(state_.Display, kDisplayMustFit, this);
     display_->setObjectName(kDisplayName);
     display_->setGeometry(ToPixels(kDisplayPlace, logicalDpiX()));
-    display_->setAccessibleDescription(kDisplayDescription);
+    display_->setAccessibleDescription(ToQString(texts.Translate(kDisplayDescription)));
     new Announcer(*display_);  // a screen reader speaks each new text of the display
-    createKeys();
+    createKeys(texts);
     createTimers();
 
     Form_Load(state_);
@@ -84,14 +84,14 @@ Form1::Form1(QWidget* parent, std::function<void()> beep)
     centreOnScreen(frame.answer());
 }
 
-void Form1::createKeys() {
+void Form1::createKeys(const Texts& texts) {
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         const KeyControl& control = kKeyControls[i];
         auto* key = new QPushButton(control.caption, this);
         key->setObjectName(control.name);
         key->setGeometry(ToPixels(control.place, logicalDpiX()));
-        key->setAccessibleName(control.accessibleName);
+        key->setAccessibleName(ToQString(texts.Translate(control.accessibleName)));
         key->setAutoDefault(false);
         if (control.tooltip != nullptr) {
             key->setToolTip(QString::fromUtf8(control.tooltip));

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/form_state.h"
+#include "form/texts.h"
 #include "launch/handler_table.h"
 #include "launch/window_frame.h"
 
@@ -24,8 +25,9 @@ class Form1 : public QWidget, private WindowFrame {
     Q_OBJECT
 
   public:
-    // `beep` sounds when a key is refused; the desktop's beep unless told.
-    explicit Form1(QWidget* parent = nullptr, std::function<void()> beep = DesktopBeep);
+    // Screen readers hear the window in the language of `texts`; `beep`
+    // sounds when a key is refused, the desktop's beep unless told.
+    explicit Form1(const Texts& texts = {}, std::function<void()> beep = DesktopBeep);
 
     const FormState& state() const { return state_; }
 
@@ -41,7 +43,7 @@ class Form1 : public QWidget, private WindowFrame {
     float Top() const override;
     void Move(float left, float top) override;
 
-    void createKeys();
+    void createKeys(const Texts& texts);
     void createTimers();
     void centreOnScreen(const std::optional<QMargins>& frame);
     void centreWithFrame();

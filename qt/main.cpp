@@ -14,15 +14,16 @@ int main(int argc, char* argv[]) {
     // Read before Qt is started, which needs a display: --help and --version
     // answer from a terminal without one, and a mistyped option opens no window.
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const plomvar::Texts texts = plomvar::UsersTexts();
     switch (const auto commandLine = plomvar::ParseCommandLine(arguments); commandLine.action) {
         case plomvar::CommandLine::Action::ShowHelp:
-            std::cout << plomvar::UsageText();
+            std::cout << plomvar::UsageText(texts);
             return 0;
         case plomvar::CommandLine::Action::ShowVersion:
             std::cout << plomvar::VersionText();
             return 0;
         case plomvar::CommandLine::Action::Refuse:
-            std::cerr << plomvar::RefusalText(commandLine.error);
+            std::cerr << plomvar::RefusalText(texts, commandLine);
             return plomvar::kUsageErrorStatus;
         case plomvar::CommandLine::Action::OpenWindow:
             break;
@@ -39,7 +40,7 @@ int main(int argc, char* argv[]) {
     plomvar::SetUpApplication();
     plomvar::MarkStartStep("toolkit");
 
-    plomvar::Form1 form;
+    plomvar::Form1 form(texts);
     plomvar::MarkStartStep("built");
     form.show();
     plomvar::MarkStartStep("shown");

@@ -4,8 +4,9 @@
 # locales the tests switch to. Quick and silent when everything is there already.
 set -euo pipefail
 
-# Build and run: compiler, build tools, Qt 6 Widgets, a font with Japanese glyphs.
-RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-vlgothic
+# Build and run: compiler, build tools, Qt 6 Widgets, a font with Japanese glyphs,
+# gettext for the texts of the message catalogues.
+RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-vlgothic gettext
               # Qt's Wayland platform, for a Wayland desktop without X; X11 and
               # xcb headers, to ask an X window manager for the window's frame
               qt6-wayland libx11-dev libxcb1-dev)
@@ -19,8 +20,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                # its headers, and what CPack needs to work out the package's dependencies
                desktop-file-utils appstream binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
                dpkg-dev file
-               # Debian's package checker, and man for the manual page's check
-               lintian man-db
+               # Debian's package checker, and man for the manual page's check;
+               # po4a, which translates the manual page from the catalogues
+               lintian man-db po4a
                # the formatter that test.sh holds the sources to
                clang-format
                # the Windows build of the tests: the MinGW-w64 compiler, GoogleTest's

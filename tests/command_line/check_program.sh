@@ -7,8 +7,10 @@
 set -euo pipefail
 program="$1" version="$2"
 
-# No display of any kind: a window could not open even if it were tried.
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# No display of any kind: a window could not open even if it were tried. The
+# program speaks English unless a language is chosen below.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LANGUAGE LC_MESSAGES
+export LC_ALL=C.UTF-8
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -40,6 +42,17 @@ run --bogus
 [ "$status" -eq 2 ] || fail "an unknown option should exit with 2, not $status"
 [[ $err == *"unknown option '--bogus'"* ]] || fail "an unknown option should be named on stderr, not: $err"
 [ -z "$out" ] || fail "an unknown option should print nothing on stdout, but printed: $out"
+
+# A Japanese user reads the usage and the refusal in Japanese, with the
+# options as they are typed; the version is the same in every language.
+LC_ALL=ja_JP.UTF-8 run --help
+[[ $out == "使い方: plomvar [オプション]..."* && $out == *"--version"* ]] ||
+    fail "--help under ja_JP.UTF-8 should start with \"使い方: plomvar [オプション]...\", not: $out"
+LC_ALL=ja_JP.UTF-8 run --bogus
+[ "$status" -eq 2 ] && [[ $err == "plomvar: 不明なオプション '--bogus'"* ]] ||
+    fail "an unknown option under ja_JP.UTF-8 should be named in Japanese, not: $err (status $status)"
+LANGUAGE=ja run --version
+[ "$out" = "Plomvar $version" ] || fail "--version under LANGUAGE=ja should print \"Plomvar $version\", not \"$out\""
 
 # A Qt option and its value are passed over on the way to --version...
 run -platform offscreen -style=fusion --version

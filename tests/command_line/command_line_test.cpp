@@ -26,7 +26,7 @@ TEST_P(ParseCommandLineTest, ActsAsTheArgumentsAsk) {
     const Case& c = GetParam();
     const CommandLine parsed = ParseCommandLine(c.arguments);
     EXPECT_EQ(parsed.action, c.action);
-    EXPECT_EQ(parsed.error, c.error);
+    EXPECT_EQ(ProblemText(Texts{}, parsed), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,11 +67,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTexts, NameTheProgramItsVersionAndTheArgument) {
     EXPECT_EQ(VersionText(), std::string("Plomvar ") + PLOMVAR_EXPECTED_VERSION + "\n");
     for (const char* option : {"--help", "--version", "-platform"}) {
-        EXPECT_NE(UsageText().find(option), std::string::npos)
+        EXPECT_NE(UsageText(Texts{}).find(option), std::string::npos)
             << "the usage should list " << option;
     }
-    EXPECT_EQ(RefusalText("unknown option '--bogus'"),
+    EXPECT_EQ(RefusalText(Texts{}, ParseCommandLine({"--bogus"})),
               "plomvar: unknown option '--bogus'\nTry 'plomvar --help' for more information.\n");
+}
+
+// The same texts for a Japanese user: the options and the argument stay as
+// they are typed, the words around them are Japanese.
+TEST(CommandLineTexts, SpeakTheUsersLanguage) {
+    const std::vector<std::string> japanese{"ja-JP"};
+    const Texts texts = Texts::ForLanguages(japanese);
+    const std::string usage = UsageText(texts);
+    EXPECT_TRUE(usage.starts_with("使い方: plomvar [オプション]...\n")) << usage;
+    for (const char* option : {"--help", "--version", "-platform"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << "the usage should list " << option;
+    }
+    EXPECT_EQ(RefusalText(texts, ParseCommandLine({"--bogus"})),
+              "plomvar: 不明なオプション '--bogus'\n"
+              "詳しくは 'plomvar --help' を実行してください。\n");
+    EXPECT_EQ(ProblemText(texts, ParseCommandLine({"-platform"})),
+              "オプション '-platform' には値が必要です");
+    EXPECT_EQ(VersionText(), std::string("Plomvar ") + PLOMVAR_EXPECTED_VERSION + "\n");
 }
 
 }  // namespace

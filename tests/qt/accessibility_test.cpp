@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "qt/form1.h"
@@ -131,6 +132,39 @@ class AccessibilityTest : public QObject {
         QCOMPARE(key->text(QAccessible::Name), name);
         QVERIFY(key->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
+    }
+
+    // A Japanese user hears the keys' Japanese names; what the window shows
+    // of its own (its caption, the key captions, the tooltip) is the same.
+    void aJapaneseUserHearsJapaneseNames_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        const struct {
+            const char *caption, *name;
+        } rows[] = {
+            {"0", "ゼロ"},
+            {"4", "ヨン"},
+            {"7", "ナナ"},
+            {"*", "かける"},
+            {"/", "わる"},
+            {"=", "イコール"},
+            {"CA", "オールクリア"},
+            {"ICBM", "ICBM"},
+        };
+        for (const auto& r : rows) {
+            QTest::newRow(r.caption) << QString(r.caption) << QString::fromUtf8(r.name);
+        }
+    }
+    void aJapaneseUserHearsJapaneseNames() {
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        const std::vector<std::string> japanese{"ja-JP", "en-US"};
+        const Form1 japaneseForm(plomvar::Texts::ForLanguages(japanese));
+        QCOMPARE(Accessible(KeyWithCaption(japaneseForm, caption))->text(QAccessible::Name), name);
+        QCOMPARE(japaneseForm.windowTitle(), QString("Plomvar"));
+        QAccessibleInterface* shown = Accessible(japaneseForm.findChild<QWidget*>("Label1"));
+        QCOMPARE(shown->text(QAccessible::Description), QString::fromUtf8("表示部"));
+        QCOMPARE(shown->text(QAccessible::Name), QString("0"));
     }
 
     void icbmIsDescribedByItsTooltip() {

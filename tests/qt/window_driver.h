@@ -47,7 +47,7 @@ struct ShownForm {
 
     void open() {
         beeps = 0;
-        form = std::make_unique<Form1>(nullptr, [this] { ++beeps; });
+        form = std::make_unique<Form1>(Texts{}, [this] { ++beeps; });
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
