@@ -16,6 +16,35 @@ configure_file("${PROJECT_SOURCE_DIR}/LICENSE"
                "${PROJECT_BINARY_DIR}/windows/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
 install(FILES "${PROJECT_BINARY_DIR}/windows/README.txt" "${PROJECT_BINARY_DIR}/windows/LICENSE.txt"
         DESTINATION .)
+
+# The README in each catalogue's language (README.ja.txt), translated by po4a
+# (package po4a), and the installer's pages and texts in English and each of
+# those languages.
+find_program(PLOMVAR_PO4A_TRANSLATE po4a-translate REQUIRED DOC "po4a's po4a-translate (package po4a)")
+set(translated_texts)
+foreach(language IN LISTS PLOMVAR_LANGUAGES)
+    set(readme "${PROJECT_BINARY_DIR}/windows/README.${language}.txt")
+    add_custom_command(OUTPUT "${readme}"
+                       COMMAND "${PLOMVAR_PO4A_TRANSLATE}" --format text --keep 0
+                               --master "${PROJECT_SOURCE_DIR}/resources/README-windows.txt.in"
+                               --master-charset UTF-8 --po "${PROJECT_SOURCE_DIR}/po/${language}.po"
+                               --localized "${readme}.in" --localized-charset UTF-8
+                       COMMAND "${CMAKE_COMMAND}" -DINPUT=${readme}.in -DOUTPUT=${readme} -DNEWLINE=CRLF
+                               -DPROJECT_VERSION=${PROJECT_VERSION}
+                               -P "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake"
+                       DEPENDS "${PROJECT_SOURCE_DIR}/resources/README-windows.txt.in"
+                               "${PROJECT_SOURCE_DIR}/po/${language}.po" "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake"
+                       COMMENT "Translating the README (${language})" VERBATIM)
+    install(FILES "${readme}" DESTINATION .)
+    list(APPEND translated_texts "${readme}")
+endforeach()
+set(CPACK_PLOMVAR_INSTALLER_TEXTS "${PROJECT_BINARY_DIR}/windows/installer-texts.nsh")
+add_custom_command(OUTPUT "${CPACK_PLOMVAR_INSTALLER_TEXTS}"
+                   COMMAND ${PLOMVAR_PO_CONVERT} nsis "${CMAKE_CURRENT_LIST_DIR}/nsis/texts.txt"
+                           "${CPACK_PLOMVAR_INSTALLER_TEXTS}" ${PLOMVAR_PO_FILES}
+                   DEPENDS "${CMAKE_CURRENT_LIST_DIR}/nsis/texts.txt" ${PLOMVAR_PO_FILES} plomvar_texts
+                   COMMENT "Writing the installer's texts in each language" VERBATIM)
+add_custom_target(plomvar_translated_texts ALL DEPENDS ${translated_texts} "${CPACK_PLOMVAR_INSTALLER_TEXTS}")
 # The installer's licence page shows the same text.
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_BINARY_DIR}/windows/LICENSE.txt")
 

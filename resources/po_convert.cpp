@@ -8,8 +8,10 @@
 //       its string id), OUT_DIR/catalogue_translations.inc (each language's
 //       texts in the same order) and OUT_DIR/catalogue_strings.rc (a Windows
 //       string table per language, English as the neutral one).
-//   po_convert nsis TEMPLATE.pot OUT.nsh LANGUAGE.po...
-//       writes NSIS language strings, one per text of the template.
+//   po_convert nsis-template TEXTS OUT.pot
+//       writes the installer's texts (cmake/nsis/texts.txt) as a template.
+//   po_convert nsis TEXTS OUT.nsh LANGUAGE.po...
+//       writes the installer's languages and its texts in each of them.
 //   po_convert break-lines PAGE.in OUT
 //       lets groff end a line between the wide characters of a manual page.
 //   po_convert check TEMPLATE.pot LANGUAGE.po
@@ -172,7 +174,7 @@ Catalogue Read(const std::string& file) {
     return catalogue;
 }
 
-// A text as the template knows it: the context (none in the sources) and the English.
+// A text as the template knows it: its context and the English.
 std::string KeyOf(const Entry& e) { return e.context + '\x04' + e.id; }
 
 // The template's texts in the order of their bytes, with each language's
@@ -371,36 +373,77 @@ void WriteSources(const Table& table, const std::string& dir) {
     WriteFile(dir + "/catalogue_strings.rc", rc.str());
 }
 
-// One NSIS language string a text, named by its place in the template, for
-// English and each catalogue's language.
-void WriteNsis(const std::string& templateFile,
+// The installer's texts (cmake/nsis/texts.txt): a name and the English, one a line.
+std::vector<std::pair<std::string, std::string>> ReadNamedTexts(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        throw std::runtime_error(file + ": cannot be read");
+    }
+    std::vector<std::pair<std::string, std::string>> texts;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = Trim(line);
+        if (line.empty() || line.starts_with("#")) {
+            continue;
+        }
+        const auto space = line.find(' ');
+        if (space == std::string::npos) {
+            Fail(file, number, "a name and a text were expected");
+        }
+        texts.emplace_back(line.substr(0, space), Trim(line.substr(space)));
+    }
+    return texts;
+}
+
+std::string PoLiteral(std::string_view s) { return CppLiteral(s); }  // the same escapes
+
+// The installer's texts as a template for the catalogues.
+void WriteNsisTemplate(const std::string& textsFile, const std::string& out) {
+    std::ostringstream pot;
+    pot << "# " << kGenerated
+        << "\nmsgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    for (const auto& [name, english] : ReadNamedTexts(textsFile)) {
+        pot << "\n#. the installer's " << name << "\nmsgid " << PoLiteral(english)
+            << "\nmsgstr \"\"\n";
+    }
+    WriteFile(out, pot.str());
+}
+
+// NSIS's pages in English and each catalogue's language (the one that the
+// user's Windows speaks is chosen as the installer starts), and each of the
+// installer's texts as a language string in each.
+void WriteNsis(const std::string& textsFile,
                const std::vector<std::string>& poFiles,
                const std::string& out) {
-    const Catalogue source = Read(templateFile);
+    const auto texts = ReadNamedTexts(textsFile);
     std::ostringstream nsh;
-    nsh << "; " << kGenerated << "\n";
-    auto strings = [&](std::string_view nsisName, const std::map<std::string, std::string>& to) {
-        for (std::size_t i = 0; i < source.entries.size(); ++i) {
-            const Entry& e = source.entries[i];
-            const auto found = to.find(KeyOf(e));
-            nsh << "LangString PLOMVAR_TEXT_" << i << " ${LANG_" << nsisName << "} "
-                << NsisLiteral(found == to.end() ? e.id : found->second) << "\n";
-        }
-    };
-    strings("ENGLISH", {});
+    nsh << "; " << kGenerated << "\n!insertmacro MUI_LANGUAGE \"English\"\n";
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> languages;
     for (const std::string& file : poFiles) {
         const Catalogue catalogue = Read(file);
         std::map<std::string, std::string> translated;
         for (const Entry& e : catalogue.entries) {
-            if (!e.fuzzy && !e.text.empty()) {
-                translated[KeyOf(e)] = e.text;
+            if (!e.fuzzy && !e.text.empty() && e.context.empty()) {
+                translated[e.id] = e.text;
             }
         }
-        std::string upper(WindowsLanguageOf(catalogue.language).nsisName);
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) {
+        const std::string name(WindowsLanguageOf(catalogue.language).nsisName);
+        nsh << "!insertmacro MUI_LANGUAGE \"" << name << "\"\n";
+        languages.emplace_back(name, std::move(translated));
+    }
+    auto upper = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
             return static_cast<char>(std::toupper(c));
         });
-        strings(upper, translated);
+        return s;
+    };
+    for (const auto& [name, english] : texts) {
+        nsh << "LangString " << name << " ${LANG_ENGLISH} " << NsisLiteral(english) << "\n";
+        for (const auto& [language, translated] : languages) {
+            const auto found = translated.find(english);
+            nsh << "LangString " << name << " ${LANG_" << upper(language) << "} "
+                << NsisLiteral(found == translated.end() ? english : found->second) << "\n";
+        }
     }
     WriteFile(out, nsh.str());
 }
@@ -499,6 +542,10 @@ int main(int argc, char** argv) {
             WriteSources(MakeTable(args[1], {args.begin() + 3, args.end()}), args[2]);
             return 0;
         }
+        if (args.size() == 3 && args[0] == "nsis-template") {
+            WriteNsisTemplate(args[1], args[2]);
+            return 0;
+        }
         if (args.size() >= 3 && args[0] == "nsis") {
             WriteNsis(args[1], {args.begin() + 3, args.end()}, args[2]);
             return 0;
@@ -523,7 +570,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cerr << "usage: po_convert sources TEMPLATE.pot OUT_DIR LANGUAGE.po...\n"
-                 "       po_convert nsis TEMPLATE.pot OUT.nsh LANGUAGE.po...\n"
+                 "       po_convert nsis-template TEXTS OUT.pot\n"
+                 "       po_convert nsis TEXTS OUT.nsh LANGUAGE.po...\n"
                  "       po_convert break-lines PAGE.in OUT\n"
                  "       po_convert check TEMPLATE.pot LANGUAGE.po\n";
     return 2;

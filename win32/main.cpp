@@ -7,6 +7,7 @@
 #include "form/design.h"
 #include "form/start_steps.h"
 #include "win32/form1.h"
+#include "win32/texts.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -38,7 +39,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     if (form.handle() == nullptr) {
         // Without a window the program would wait for nothing, unseen.
         const std::wstring caption = plomvar::WideFromUtf8(plomvar::kCaption);
-        MessageBoxW(nullptr, L"The window could not be opened.", caption.c_str(), MB_ICONERROR);
+        const std::wstring text =
+            plomvar::LoadText(instance, plomvar::N_("The window could not be opened."));
+        MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_ICONERROR);
         return 1;
     }
     plomvar::MarkStartStep("built");

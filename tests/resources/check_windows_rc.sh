@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Compiles the Windows resource script with the MinGW resource compiler, reads
 # the result back and checks what Explorer would show: the icon, the version
-# numbers and the Japanese string table.
-#   check_windows_rc.sh <plomvar.rc> <version, e.g. 1.00>
+# numbers, the Japanese version record, and the program's texts in English
+# and Japanese.
+#   check_windows_rc.sh <plomvar.rc> <version, e.g. 1.00> <catalogue_strings.rc>
 set -euo pipefail
-rc=$1 version=$2
+rc=$1 version=$2 tables=$(dirname "$3")
 windres=x86_64-w64-mingw32-windres
 
 scratch=$(mktemp -d)
@@ -12,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 # The host preprocessor stands in for the MinGW compiler, which the resource
 # compiler would otherwise call; the MinGW headers give it <winver.h>.
 "$windres" --preprocessor=cpp --preprocessor-arg=-DRC_INVOKED -D_WIN32 \
-    -I/usr/x86_64-w64-mingw32/include -i "$rc" -O res -o "$scratch/plomvar.res"
+    -I/usr/x86_64-w64-mingw32/include -I"$tables" -i "$rc" -O res -o "$scratch/plomvar.res"
 "$windres" -i "$scratch/plomvar.res" -O rc -o "$scratch/decompiled.rc"
 
 # "1.00" is 1,0,0,0 as four numbers.
@@ -40,9 +41,15 @@ failures=0
 for line in "${expected[@]}"; do
     grep -qF -- "$line" "$scratch/decompiled.rc" || { echo "FAIL: no '$line'" >&2; failures=$((failures + 1)); }
 done
-# The strings are stored as UTF-16LE, as Windows reads them.
-LC_ALL=C grep -qaP 'P\x00l\x00o\x00m\x00v\x00a\x00r\x00' "$scratch/plomvar.res" ||
-    { echo "FAIL: no UTF-16LE \"Plomvar\" in the compiled resources" >&2; failures=$((failures + 1)); }
+# The strings are stored as UTF-16LE, as Windows reads them: the name, and a
+# key's name in English and in Japanese ("Seven", ナナ), each in a string table.
+utf16() { printf %s "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -s ' \n' ' ' | sed 's/ \([0-9a-f][0-9a-f]\)/\\x\1/g' | tr -d ' '; }
+for text in Plomvar Seven ナナ; do
+    LC_ALL=C grep -qaP "$(utf16 "$text")" "$scratch/plomvar.res" ||
+        { echo "FAIL: no UTF-16LE \"$text\" in the compiled resources" >&2; failures=$((failures + 1)); }
+done
+tables=$(grep -c '^STRINGTABLE' "$scratch/decompiled.rc" || true)
+[ "$tables" -ge 2 ] || { echo "FAIL: $tables string tables, not one for English and one for Japanese" >&2; failures=$((failures + 1)); }
 if [ $failures -ne 0 ]; then
     echo "--- decompiled resources (icon data left out):" >&2
     grep -v '^  0x' "$scratch/decompiled.rc" >&2
