@@ -13,7 +13,7 @@ namespace plomvar {
 namespace {
 
 // Setting this many characters as a window's text costs about as much as
-// setting 10 (measured under Wine: 4,096 as 10, 100,000 three times that).
+// setting a handful: below it the system's own copy of the text dominates.
 constexpr std::size_t kSystemCopy = 4096;
 
 OwnedFont ScaledFont(LOGFONTW font, double scale) {
