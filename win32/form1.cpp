@@ -79,7 +79,6 @@ Form1::Form1(HINSTANCE instance) {
 
     Form_Load(state_);
     FollowState();
-    focused_ = keys_[0];
 }
 
 Form1::~Form1() {
@@ -129,18 +128,23 @@ void Form1::CreateKeys(HINSTANCE instance) {
     }
 }
 
-// The tooltip (a window of its own), the names for screen readers (which set
-// up COM) and the timers' clock library, each once no message waits.
+// The focus on the first key, the tooltip (a window of its own), the names
+// for screen readers (which set up COM) and the timers' clock library, each
+// once no message waits. Until the first key has the focus the window holds
+// it, and takes typed keys as well.
 bool Form1::FinishWhileIdle() {
     switch (idleStep_++) {
         case 0:
+            FocusFirstKey();
+            return true;
+        case 1:
             tooltip_.emplace(hwnd_, keys_);
             tooltip_->SetFont(font_.get());
             return true;
-        case 1:
+        case 2:
             announcer_->NameControlsOnce();
             return true;
-        case 2:
+        case 3:
             timers_->PrepareFineClock();
             MarkStartStep("after-shown");
             return false;
@@ -253,6 +257,18 @@ void Form1::OnTimer(UINT_PTR id) {
     }
 }
 
+// Moving the focus to a key as the window first shows would draw that key
+// at once, before the window could take a key; so it moves once the window
+// is ready, unless the user has moved it already.
+void Form1::FocusFirstKey() {
+    if (focused_ == nullptr) {
+        focused_ = keys_[0];
+    }
+    if (GetFocus() == hwnd_) {
+        SetFocus(focused_);
+    }
+}
+
 // The focus comes back to the control that had it when the window was left.
 void Form1::OnActivate(WPARAM wParam) {
     if (LOWORD(wParam) == WA_INACTIVE) {
@@ -341,7 +357,9 @@ std::optional<LRESULT> Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             OnActivate(wParam);
             break;
         case WM_SETFOCUS:
-            SetFocus(focused_);
+            if (focused_ != nullptr) {  // else the window keeps it, see FocusFirstKey
+                SetFocus(focused_);
+            }
             return 0;
         case WM_SYSCOMMAND:
             if (!placement_->MayRun(wParam)) {

@@ -10,7 +10,7 @@
 #include "launch/window_frame.h"
 #include "win32/announcer.h"
 #include "win32/clipboard.h"
-#include "win32/display.h"
+#include "win32/display_label.h"
 #include "win32/form_background.h"
 #include "win32/form_timers.h"
 #include "win32/gdi.h"
@@ -61,6 +61,7 @@ class Form1 : private WindowFrame {
     // What users and the system do.
     void OnCommand(WPARAM wParam);
     void OnTimer(UINT_PTR id);
+    void FocusFirstKey();
     void OnActivate(WPARAM wParam);
     void OnSettingChange();
     void OnDpiChanged(UINT dpi, const RECT& suggested);
@@ -75,7 +76,7 @@ class Form1 : private WindowFrame {
     HWND hwnd_ = nullptr;
     FormState state_;
     std::optional<Placement> placement_;
-    std::optional<Display> display_;
+    std::optional<DisplayLabel> display_;
     std::array<HWND, kKeyCount> keys_{};
     std::optional<Tooltip> tooltip_;
     HWND focused_ = nullptr;  // the control that had the focus when the window lost it

@@ -269,29 +269,34 @@ TEST_F(Window, WholeClientAreaShowsOnTheScreen) {
     }
 }
 
+// The calculator's tooltip window, shown or not; null if it has none yet.
+HWND TooltipOf(const Calculator& calculator, bool shown) {
+    for (HWND tip = FindWindowExW(nullptr, nullptr, L"tooltips_class32", nullptr); tip != nullptr;
+         tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(tip, &owner);
+        if (owner == calculator.ProcessId() && (!shown || IsWindowVisible(tip))) {
+            return tip;
+        }
+    }
+    return nullptr;
+}
+
+// The tooltip is made once the window is ready for a key, and learns of the
+// pointer as it moves: the pointer comes to rest on the key after that, as a
+// user's would, in two steps.
 TEST_F(Window, HoveringOverTheIcbmKeyShowsItsTooltip) {
     calculator.Activate();
+    ASSERT_TRUE(WaitUntil([&] { return TooltipOf(calculator, false) != nullptr; }))
+        << "the calculator made no tooltip";
     const RECT key = WindowRectOf(calculator.Key(L"ICBM"));
     const POINT middle{(key.left + key.right) / 2, (key.top + key.bottom) / 2};
-    // The pointer comes to rest on the key as a user's would, in two steps.
     SetCursorPos(middle.x - 5, middle.y);
     SetCursorPos(middle.x, middle.y);
-    std::wstring shown;
-    const bool found = WaitUntil([&] {
-        for (HWND tip = FindWindowExW(nullptr, nullptr, L"tooltips_class32", nullptr);
-             tip != nullptr;
-             tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(tip, &owner);
-            if (owner == calculator.ProcessId() && IsWindowVisible(tip)) {
-                shown = TextOf(tip);
-                return true;
-            }
-        }
-        return false;
-    });
-    ASSERT_TRUE(found) << "no tooltip of the calculator showed while the pointer rested on ICBM";
-    EXPECT_EQ(shown, L"ICBM発射");
+    HWND tip = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (tip = TooltipOf(calculator, true)) != nullptr; }))
+        << "no tooltip of the calculator showed while the pointer rested on ICBM";
+    EXPECT_EQ(TextOf(tip), L"ICBM発射");
 }
 
 }  // namespace
