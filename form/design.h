@@ -122,6 +122,14 @@ inline Place InPixels(const Place& twips, int dpi) {
             TwipsToPixels(twips.height, dpi)};
 }
 
+// The client area's size in whole pixels at `dpi`, as both front-ends make it.
+struct PixelSize {
+    int width, height;
+};
+inline PixelSize ClientSizeInPixels(int dpi) {
+    return {TwipsToPixels(kClientWidth, dpi), TwipsToPixels(kClientHeight, dpi)};
+}
+
 // Every place lies on whole pixels at the design's dpi, so that no control is
 // blurred or a pixel off its neighbours on a desktop of that size.
 constexpr bool OnWholePixels(const Place& p) {

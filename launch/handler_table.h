@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/key_table.h"
@@ -64,16 +65,20 @@ inline constexpr TimerHandler kTimerHandlers[] = {
 };
 inline constexpr std::size_t kTimerCount = std::size(kTimerHandlers);
 
-// The first row on the same clock as row `row`. A window runs one clock for
-// the rows that share it, at the lead row's interval, and ticks on it the
-// row that is enabled.
-constexpr std::size_t ClockLead(std::size_t row) {
+// A table of timers, as a window runs them: the rows above, or a test's own.
+using TimerTable = std::span<const TimerHandler>;
+
+// The first row of `table` on the same clock as row `row`. A window runs one
+// clock for the rows that share it, at the lead row's interval, and ticks on
+// it the row that is enabled.
+constexpr std::size_t ClockLead(TimerTable table, std::size_t row) {
     std::size_t lead = 0;
-    while (kTimerHandlers[lead].clock != kTimerHandlers[row].clock) {
+    while (table[lead].clock != table[row].clock) {
         ++lead;
     }
     return lead;
 }
+constexpr std::size_t ClockLead(std::size_t row) { return ClockLead(kTimerHandlers, row); }
 static_assert(
     [] {
         for (std::size_t row = 0; row < kTimerCount; ++row) {
@@ -86,28 +91,40 @@ static_assert(
     "the rows on one clock tick at one interval");
 
 // Whether row `row` leads its clock, which a window then runs for its rows.
-constexpr bool LeadsClock(std::size_t row) { return ClockLead(row) == row; }
+constexpr bool LeadsClock(TimerTable table, std::size_t row) {
+    return ClockLead(table, row) == row;
+}
+constexpr bool LeadsClock(std::size_t row) { return LeadsClock(kTimerHandlers, row); }
 
 // Whether `holds(row)` for any row on the clock led by `lead`.
 template <typename Predicate>
-constexpr bool AnyOnClock(std::size_t lead, Predicate holds) {
-    for (std::size_t row = lead; row < kTimerCount; ++row) {
-        if (ClockLead(row) == lead && holds(row)) {
+constexpr bool AnyOnClock(TimerTable table, std::size_t lead, Predicate holds) {
+    for (std::size_t row = lead; row < table.size(); ++row) {
+        if (ClockLead(table, row) == lead && holds(row)) {
             return true;
         }
     }
     return false;
 }
+template <typename Predicate>
+constexpr bool AnyOnClock(std::size_t lead, Predicate holds) {
+    return AnyOnClock(kTimerHandlers, lead, holds);
+}
 
 // The row that a tick of the clock led by `lead` is for: the first one on it
 // that is enabled, if any.
-inline std::optional<std::size_t> DueOnClock(const FormState& s, std::size_t lead) {
-    for (std::size_t row = lead; row < kTimerCount; ++row) {
-        if (ClockLead(row) == lead && s.*kTimerHandlers[row].enabled) {
+inline std::optional<std::size_t> DueOnClock(TimerTable table,
+                                             const FormState& s,
+                                             std::size_t lead) {
+    for (std::size_t row = lead; row < table.size(); ++row) {
+        if (ClockLead(table, row) == lead && s.*table[row].enabled) {
             return row;
         }
     }
     return std::nullopt;
+}
+inline std::optional<std::size_t> DueOnClock(const FormState& s, std::size_t lead) {
+    return DueOnClock(kTimerHandlers, s, lead);
 }
 
 // Runs the tick of the first enabled timer, as the event loop would when that

@@ -62,8 +62,8 @@ Form1::Form1(const Texts& texts, std::function<void()> beep)
     InstallAccessibility();  // before the caption or any control is announced
     setObjectName("Form1");
     setWindowTitle(kCaption);
-    setFixedSize(TwipsToPixels(kClientWidth, logicalDpiX()),
-                 TwipsToPixels(kClientHeight, logicalDpiX()));
+    const PixelSize client = ClientSizeInPixels(logicalDpiX());
+    setFixedSize(client.width, client.height);
     // Asked now, so that the window manager answers while the controls are built.
     const FrameExtentsRequest frame(*this);
     QPalette own = palette();

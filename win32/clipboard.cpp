@@ -31,3 +31,43 @@ bool CopyToClipboard(HWND owner, const std::wstring& text) {
 }
 
 }  // namespace plomvar
+
+namespace plomvar {
+namespace {
+
+constexpr UINT kRetryMs = 20;
+constexpr int kTries = 50;  // about a second in all
+
+}  // namespace
+
+void ClipboardCopy::Start(std::wstring text) {
+    text_ = std::move(text);
+    tries_ = 0;
+    timers_.StopCopyRetry();
+    Try();
+}
+
+void ClipboardCopy::TryAgain() {
+    if (tries_ > 0) {  // a copy is waiting
+        Try();
+    }
+}
+
+void ClipboardCopy::Try() {
+    if (CopyToClipboard(owner_, text_)) {
+        End();
+    } else if (++tries_ < kTries) {
+        timers_.StartCopyRetry(kRetryMs);
+    } else {
+        End();
+        MessageBeep(MB_OK);
+    }
+}
+
+void ClipboardCopy::End() {
+    timers_.StopCopyRetry();
+    text_.clear();
+    tries_ = 0;
+}
+
+}  // namespace plomvar

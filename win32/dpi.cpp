@@ -1,9 +1,9 @@
 #include "win32/dpi.h"
 
+#include "launch/window_frame.h"
+
 namespace plomvar {
 namespace {
-
-constexpr UINT kDefaultDpi = 96;
 
 // A function of user32 looked up by name; null where this Windows lacks it.
 template <typename Function>
@@ -22,7 +22,8 @@ UINT SystemDpi() {
     if (screen != nullptr) {
         ReleaseDC(nullptr, screen);
     }
-    return dpi > 0 ? static_cast<UINT>(dpi) : kDefaultDpi;
+    // Where the screen tells none, the design's own, at which every place is a whole pixel.
+    return static_cast<UINT>(dpi > 0 ? dpi : kDesignDpi);
 }
 
 UINT WindowDpi(HWND window) {

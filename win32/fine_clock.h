@@ -6,9 +6,10 @@
 
 namespace plomvar {
 
-// Windows ticks timers on its system clock, every 15.6 ms unless a program
-// asks for a finer one, which would stretch a 40 ms interval to 46.9 ms. This
-// makes the clock as fine as it goes while held. The multimedia library that
+// Windows ticks timers on its system clock, whose default tick is coarse
+// enough to stretch the flight's and the blast's intervals to the next tick
+// unless a program asks for a finer one. This makes the clock as fine as it
+// goes while held. The multimedia library that
 // does it is loaded when first needed, not with the program.
 class FineClock {
   public:

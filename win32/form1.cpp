@@ -8,7 +8,6 @@
 #include "form/design.h"
 #include "form/start_steps.h"
 #include "launch/launch.h"
-#include "win32/clipboard.h"
 #include "win32/control_ids.h"
 #include "win32/dpi.h"
 #include "win32/keyboard.h"
@@ -17,54 +16,8 @@
 namespace plomvar {
 namespace {
 
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN |
-                         (kFixedSize ? 0 : WS_THICKFRAME | WS_MAXIMIZEBOX);
-constexpr DWORD kExStyle = 0;
-// Posted when something maximised the window, to undo it once that has ended.
-constexpr UINT kUnmaximise = WM_APP;
-// Posted as the window is made, so that it arrives once the window shows.
-constexpr UINT kShownMessage = WM_APP + 1;
-constexpr int kIconId = 1;
-
-constexpr UINT kCopyRetryMs = 20;
-constexpr int kCopyTries = 50;  // about a second in all
 // How far a themed button's rounded corner shows what lies behind it.
-constexpr int kButtonCornerPixelsAt96 = 3;
-
-RECT ToPixels(const Place& twips, UINT dpi) {
-    const Place p = InPixels(twips, static_cast<int>(dpi));
-    return {p.left, p.top, p.left + p.width, p.top + p.height};
-}
-
-SIZE ClientSize(UINT dpi) {
-    return {TwipsToPixels(kClientWidth, static_cast<int>(dpi)),
-            TwipsToPixels(kClientHeight, static_cast<int>(dpi))};
-}
-
-// Where the window goes with its frame at `dpi`: in the middle of the
-// primary monitor's work area, in screen pixels.
-RECT CentredOnPrimaryMonitor(UINT dpi) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
-    const SIZE outer = OuterSize(ClientSize(dpi), kStyle, kExStyle, dpi);
-    const LONG left = work.left + (work.right - work.left - outer.cx) / 2;
-    const LONG top = work.top + (work.bottom - work.top - outer.cy) / 2;
-    return {left, top, left + outer.cx, top + outer.cy};
-}
-
-// The icon's image of `size` pixels square.
-HICON LoadIconOfSize(HINSTANCE instance, int size) {
-    return static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-}
-
-RECT OuterRect(HWND window) {
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    return outer;
-}
+constexpr int kButtonCornerPixelsAtDesignDpi = 3;
 
 void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
     WNDCLASSEXW form{};
@@ -72,13 +25,18 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
     form.lpfnWndProc = proc;
     form.hInstance = instance;
     // The icons for the system's dpi, which a window on a monitor of another
-    // dpi replaces with its own (Form1::LoadIcons).
-    form.hIcon = LoadIconOfSize(instance, GetSystemMetrics(SM_CXICON));
-    form.hIconSm = LoadIconOfSize(instance, GetSystemMetrics(SM_CXSMICON));
+    // dpi replaces with its own (WindowIcons).
+    form.hIcon = LoadFormIcon(instance, GetSystemMetrics(SM_CXICON));
+    form.hIconSm = LoadFormIcon(instance, GetSystemMetrics(SM_CXSMICON));
     form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     form.hbrBackground = nullptr;  // the background is painted in the form's colour
     form.lpszClassName = kFormClassName;
     RegisterClassExW(&form);
+}
+
+void SetPlace(HWND control, const RECT& place) {
+    MoveWindow(
+        control, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
 }
 
 }  // namespace
@@ -89,14 +47,14 @@ Form1::Form1(HINSTANCE instance) {
     // Made where it belongs, centred on the primary monitor, so that it has
     // that monitor's dpi from the start; and made in its size at the system's
     // dpi, which is the primary monitor's unless that changed since the
-    // session began. Every control is made in its place too: moving the
-    // keys there afterwards took 11 ms of a 190 ms start under Wine.
-    dpi_ = SystemDpi();
-    const RECT place = CentredOnPrimaryMonitor(dpi_);
-    hwnd_ = CreateWindowExW(kExStyle,
+    // session began. Every control is made in its place too, rather than
+    // moved there afterwards, which would cost the start a round of moves.
+    const UINT systemDpi = SystemDpi();
+    const RECT place = CentredOnPrimaryMonitor(systemDpi);
+    hwnd_ = CreateWindowExW(kFormExStyle,
                             kFormClassName,
                             caption.c_str(),
-                            kStyle,
+                            kFormStyle,
                             place.left,
                             place.top,
                             place.right - place.left,
@@ -108,21 +66,19 @@ Form1::Form1(HINSTANCE instance) {
     if (hwnd_ == nullptr) {
         return;  // the caller finds no window and says so
     }
-    if (const UINT dpi = WindowDpi(hwnd_); dpi != dpi_) {
-        dpi_ = dpi;
-        CentreOnPrimaryMonitor();
-    }
+    placement_.emplace(hwnd_, systemDpi);
     timers_.emplace(hwnd_);
     background_.emplace(hwnd_);
+    copy_.emplace(hwnd_, *timers_);
     CreateKeys(instance);
     display_.emplace(
-        hwnd_, kDisplayId, ToPixels(kDisplayPlace, dpi_), state_.Display, kDisplayMustFit);
-    LayOut(dpi_);
+        hwnd_, kDisplayId, placement_->InPixels(kDisplayPlace), state_.Display, kDisplayMustFit);
+    LayOut();
+    // Last: every control exists before any screen reader's question is answered.
+    announcer_.emplace(hwnd_, keys_, display_->handle(), state_.Display);
 
     Form_Load(state_);
     FollowState();
-    focused_ = keys_[0];
-    PostMessageW(hwnd_, kShownMessage, 0, 0);
 }
 
 Form1::~Form1() {
@@ -134,7 +90,8 @@ Form1::~Form1() {
 // The window stays until the process ends (see OnClose), and messages may
 // still reach it and its keys after this object is gone, while COM shuts
 // down: from here on they go to the system's procedures alone, no timer
-// ticks, and no control keeps a font about to be freed.
+// ticks, and no control keeps a font about to be freed. (The screen readers'
+// side and the icons let go of the window as they go.)
 void Form1::Detach() {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     for (const HWND key : keys_) {
@@ -152,7 +109,7 @@ void Form1::CreateKeys(HINSTANCE instance) {
     for (std::size_t i = 0; i < kKeyCount; ++i) {
         const KeyControl& control = kKeyControls[i];
         const std::wstring caption = WideFromUtf8(control.caption);
-        const RECT place = ToPixels(control.place, dpi_);
+        const RECT place = placement_->InPixels(control.place);
         const HWND key =
             CreateWindowExW(0,
                             L"BUTTON",
@@ -171,43 +128,34 @@ void Form1::CreateKeys(HINSTANCE instance) {
     }
 }
 
-// What a first look at the window does not need, done once it shows: the
-// tooltip (a window of its own), the names for screen readers (which set up
-// COM) and the timers' clock library.
-void Form1::AfterShown() {
-    tooltip_.emplace(hwnd_, keys_);
-    tooltip_->SetFont(font_.get());
-    NameControlsOnce();
-    timers_->PrepareFineClock();
-    MarkStartStep("after-shown");
+// The focus on the first key, the tooltip (a window of its own), the names
+// for screen readers (which set up COM) and the timers' clock library, each
+// once no message waits. Until the first key has the focus the window holds
+// it, and takes typed keys as well.
+bool Form1::FinishWhileIdle() {
+    switch (idleStep_++) {
+        case 0:
+            FocusFirstKey();
+            return true;
+        case 1:
+            tooltip_.emplace(hwnd_, keys_);
+            tooltip_->SetFont(font_.get());
+            return true;
+        case 2:
+            announcer_->NameControlsOnce();
+            return true;
+        case 3:
+            timers_->PrepareFineClock();
+            MarkStartStep("after-shown");
+            return false;
+        default:
+            return false;
+    }
 }
 
-// The names that screen readers read, set once: after the window shows, or
-// before a screen reader asks for any of its controls, whichever comes first.
-void Form1::NameControlsOnce() {
-    if (names_) {
-        return;
-    }
-    names_.emplace();
-    for (std::size_t i = 0; i < kKeyCount; ++i) {
-        names_->Name(keys_[i], kKeyControls[i].accessibleName);
-        if (kKeyControls[i].tooltip != nullptr) {
-            names_->Describe(keys_[i], kKeyControls[i].tooltip);
-        }
-    }
-    names_->Name(display_->handle(), WideFromUtf32(spoken_));
-    names_->Describe(display_->handle(), kDisplayDescription);
-    names_->MakeLiveRegion(display_->handle());
-}
-
-// The controls' places, fonts and the icons for `dpi`. The places depend on
-// the dpi alone, so a new font at the same dpi moves nothing.
-void Form1::LayOut(UINT dpi) {
-    if (dpi != dpi_) {
-        dpi_ = dpi;
-        MoveControls();
-    }
-    desktopFont_ = MessageFont(dpi);
+// The controls' fonts for the window's dpi and the desktop's message font.
+void Form1::LayOut() {
+    desktopFont_ = MessageFont(placement_->Dpi());
     OwnedFont font(CreateFontIndirectW(&desktopFont_));
     for (const HWND key : keys_) {
         SendMessageW(key, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
@@ -217,53 +165,13 @@ void Form1::LayOut(UINT dpi) {
     }
     font_ = std::move(font);  // the last font goes once no control shows it
     display_->SetDesktopFont(desktopFont_);
-    LoadIcons(dpi);
 }
 
 void Form1::MoveControls() {
     for (std::size_t i = 0; i < kKeyCount; ++i) {
-        const RECT place = ToPixels(kKeyControls[i].place, dpi_);
-        MoveWindow(keys_[i],
-                   place.left,
-                   place.top,
-                   place.right - place.left,
-                   place.bottom - place.top,
-                   TRUE);
+        SetPlace(keys_[i], placement_->InPixels(kKeyControls[i].place));
     }
-    display_->Move(ToPixels(kDisplayPlace, dpi_));
-}
-
-// The caption's icon and the one for task switching, each in the size the
-// system shows at `dpi`: the class's where they are of that size (at the
-// system's dpi, as on most monitors), which spares the window setting its
-// icons as it starts, else the window's own.
-void Form1::LoadIcons(UINT dpi) {
-    const int large = SystemMetricAt(SM_CXICON, dpi);
-    const int little = SystemMetricAt(SM_CXSMICON, dpi);
-    const bool classFits =
-        large == GetSystemMetrics(SM_CXICON) && little == GetSystemMetrics(SM_CXSMICON);
-    if (classFits && !bigIcon_) {
-        return;  // the window shows the class's icons already
-    }
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
-    // No icon of the window's own, where the class's fit, shows the class's.
-    OwnedIcon largeIcon(classFits ? nullptr : LoadIconOfSize(instance, large));
-    OwnedIcon smallIcon(classFits ? nullptr : LoadIconOfSize(instance, little));
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon.get()));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
-    bigIcon_ = std::move(largeIcon);  // the last icons go once the window no longer shows them
-    smallIcon_ = std::move(smallIcon);
-}
-
-void Form1::CentreOnPrimaryMonitor() {
-    const RECT place = CentredOnPrimaryMonitor(dpi_);
-    SetWindowPos(hwnd_,
-                 nullptr,
-                 place.left,
-                 place.top,
-                 place.right - place.left,
-                 place.bottom - place.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    display_->Move(placement_->InPixels(kDisplayPlace));
 }
 
 void Form1::Click(std::size_t key) { AfterKey(kKeyControls[key].click(state_)); }
@@ -290,79 +198,17 @@ void Form1::FollowState() {
     // (Wine copies it to the screen while it is being painted) but never a
     // beat's colour with the last beat's text.
     display_->Refresh();
-    Announce();
+    announcer_->Follow(state_.Display);
     UpdateWindow(display_->handle());
     background_->Follow(
-        state_.BackColor, keys_, MulDiv(kButtonCornerPixelsAt96, static_cast<int>(dpi_), 96));
+        state_.BackColor, keys_, placement_->FromDesignPixels(kButtonCornerPixelsAtDesignDpi));
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-// The display's spoken name follows its visible end; a new one is told to
-// screen readers through the display's live region once the name is set.
-void Form1::Announce() {
-    const std::u32string_view now = SpokenName(VisibleEnd(state_.Display));
-    if (now == spoken_) {
-        return;
-    }
-    const bool news = IsNewToSay(spoken_, now);
-    spoken_ = now;
-    if (names_) {  // else named with the rest, once the window shows
-        names_->Name(display_->handle(), WideFromUtf32(now));
-    }
-    if (news) {
-        NotifyWinEvent(
-            EVENT_OBJECT_LIVEREGIONCHANGED, display_->handle(), OBJID_CLIENT, CHILDID_SELF);
-    }
-}
-
-float Form1::Left() const { return PixelsToTwips(OuterRect(hwnd_).left, static_cast<int>(dpi_)); }
-float Form1::Top() const { return PixelsToTwips(OuterRect(hwnd_).top, static_cast<int>(dpi_)); }
-
-void Form1::Move(float left, float top) {
-    const auto pixels = [this](float twips) {
-        return TwipsToPixels(twips, static_cast<int>(dpi_));
-    };
-    SetWindowPos(hwnd_,
-                 nullptr,
-                 pixels(left),
-                 pixels(top),
-                 0,
-                 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// Another program may hold the clipboard open for a moment: the copy is
-// tried again on a timer, so that the window keeps answering, and given up
-// with a beep, as a refused key, if the clipboard stays taken.
-void Form1::CopyDisplay() {
-    copying_ = WideFromUtf32(state_.Display.view());
-    copyTries_ = 0;
-    timers_->StopCopyRetry();
-    TryCopy();
-}
-
-void Form1::TryCopy() {
-    if (CopyToClipboard(hwnd_, copying_)) {
-        timers_->StopCopyRetry();
-        copying_.clear();
-        return;
-    }
-    if (++copyTries_ < kCopyTries) {
-        timers_->StartCopyRetry(kCopyRetryMs);
-        return;
-    }
-    timers_->StopCopyRetry();
-    copying_.clear();
-    MessageBeep(MB_OK);
 }
 
 // Keys typed while the window or any of its keys has the focus. True when handled.
 bool Form1::HandleKeyboard(HWND from, UINT message, WPARAM wParam) {
     if (message == WM_KEYDOWN && wParam == VK_TAB) {
-        // No dialog manager here: Tab and Shift+Tab move along the tab order.
-        const bool back = GetKeyState(VK_SHIFT) < 0;
-        SetFocus(GetNextDlgTabItem(hwnd_, from == hwnd_ ? nullptr : from, back ? TRUE : FALSE));
-        SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        MoveFocusAlongTabOrder(hwnd_, from, GetKeyState(VK_SHIFT) < 0);
         return true;
     }
     KeyboardAction action;
@@ -378,7 +224,7 @@ bool Form1::HandleKeyboard(HWND from, UINT message, WPARAM wParam) {
             ShowPressed(action.key);
             return true;
         case KeyboardAction::Copy:
-            CopyDisplay();
+            copy_->Start(WideFromUtf32(state_.Display.view()));
             return true;
         case KeyboardAction::Refuse:
             MessageBeep(MB_OK);
@@ -393,16 +239,14 @@ void Form1::OnCommand(WPARAM wParam) {
     if (HIWORD(wParam) != BN_CLICKED) {
         return;
     }
-    for (std::size_t i = 0; i < kKeyCount; ++i) {
-        if (ControlId(kKeyControls[i].name) == LOWORD(wParam)) {
-            Click(i);
-        }
+    if (const auto key = KeyWithControlId(LOWORD(wParam))) {
+        Click(*key);
     }
 }
 
 void Form1::OnTimer(UINT_PTR id) {
     if (timers_->IsCopyRetry(id)) {
-        TryCopy();
+        copy_->TryAgain();
     } else if (const auto key = timers_->EndPressShown(id)) {
         SendMessageW(keys_[*key], BM_SETSTATE, FALSE, 0);
     } else {
@@ -410,6 +254,18 @@ void Form1::OnTimer(UINT_PTR id) {
             kTimerHandlers[*row].tick(state_, *this);
         }
         FollowState();
+    }
+}
+
+// Moving the focus to a key as the window first shows would draw that key
+// at once, before the window could take a key; so it moves once the window
+// is ready, unless the user has moved it already.
+void Form1::FocusFirstKey() {
+    if (focused_ == nullptr) {
+        focused_ = keys_[0];
+    }
+    if (GetFocus() == hwnd_) {
+        SetFocus(focused_);
     }
 }
 
@@ -421,46 +277,31 @@ void Form1::OnActivate(WPARAM wParam) {
     }
 }
 
-bool Form1::RefuseMaximise(WPARAM command) const {
-    return kFixedSize && (command & 0xFFF0) == SC_MAXIMIZE;
-}
-
-// A maximise the window did not ask for (ShowWindow from a shortcut set to
-// "Maximized", `start /max` or another program): it stays at its size and
-// place, and is no longer maximised once the maximise is over.
-void Form1::KeepSizeAndPlace(WINDOWPOS& asked) {
-    if (kFixedSize && IsZoomed(hwnd_)) {
-        asked.flags |= SWP_NOMOVE | SWP_NOSIZE;
-        PostMessageW(hwnd_, kUnmaximise, 0, 0);
-    }
-}
-
 // The user's text size or message font: the keys and the display take the
 // desktop's font anew, and the explosion texts are fitted to it again. Other
 // settings leave the window as it is.
 void Form1::OnSettingChange() {
-    const LOGFONTW now = MessageFont(dpi_);
+    const LOGFONTW now = MessageFont(placement_->Dpi());
     if (std::memcmp(&now, &desktopFont_, sizeof now) != 0) {
-        LayOut(dpi_);
+        LayOut();
     }
 }
 
+// The places depend on the dpi alone, so a new font at the same dpi moves
+// nothing; a new dpi moves every control and then the window.
 void Form1::OnDpiChanged(UINT dpi, const RECT& suggested) {
-    LayOut(dpi);
-    const SIZE outer = OuterSize(ClientSize(dpi_), kStyle, kExStyle, dpi_);
-    SetWindowPos(hwnd_,
-                 nullptr,
-                 suggested.left,
-                 suggested.top,
-                 outer.cx,
-                 outer.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (dpi != placement_->Dpi()) {
+        placement_->TakeDpi(dpi);
+        MoveControls();
+    }
+    LayOut();
+    placement_->TakeSuggested(suggested);
 }
 
 // The program ends with its window: the message loop stops, and the system
 // takes the window away as the process ends, at once. (Destroying it first
-// makes Wine wait for a window manager that may not be there, two seconds
-// with the blast still shaking.)
+// makes Wine wait for a window manager that may not be there, a wait to be
+// seen with the blast still shaking.)
 void Form1::OnClose() {
     timers_->StopClocks();
     PostQuitMessage(0);
@@ -471,8 +312,6 @@ Form1::KeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, 
     auto* form = reinterpret_cast<Form1*>(self);
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(hwnd, KeyProc, 0);
-    } else if (message == WM_GETOBJECT) {
-        form->NameControlsOnce();
     } else if ((message == WM_CHAR || message == WM_KEYDOWN) &&
                form->HandleKeyboard(hwnd, message, wParam)) {
         return 0;
@@ -487,7 +326,7 @@ LRESULT CALLBACK Form1::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
     auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (form != nullptr && form->display_) {  // else still being made
+    if (form != nullptr && form->announcer_) {  // else still being made
         if (const auto handled = form->Handle(message, wParam, lParam)) {
             return *handled;
         }
@@ -503,12 +342,6 @@ std::optional<LRESULT> Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_TIMER:
             OnTimer(wParam);
             return 0;
-        case kShownMessage:
-            AfterShown();
-            return 0;
-        case WM_GETOBJECT:
-            NameControlsOnce();
-            break;
         case WM_CHAR:
         case WM_KEYDOWN:
             if (HandleKeyboard(hwnd_, message, wParam)) {
@@ -524,27 +357,30 @@ std::optional<LRESULT> Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             OnActivate(wParam);
             break;
         case WM_SETFOCUS:
-            SetFocus(focused_);
+            if (focused_ != nullptr) {  // else the window keeps it, see FocusFirstKey
+                SetFocus(focused_);
+            }
             return 0;
         case WM_SYSCOMMAND:
-            if (RefuseMaximise(wParam)) {
+            if (!placement_->MayRun(wParam)) {
                 return 0;
             }
             break;
         case WM_WINDOWPOSCHANGING:
-            KeepSizeAndPlace(*reinterpret_cast<WINDOWPOS*>(lParam));
+            placement_->KeepSizeAndPlace(*reinterpret_cast<WINDOWPOS*>(lParam));
             break;
-        case kUnmaximise:
-            if (IsZoomed(hwnd_)) {
-                ShowWindow(hwnd_, SW_SHOWNOACTIVATE);  // back to its own size and place
-            }
+        case Placement::kUnmaximise:
+            placement_->Unmaximise();
             return 0;
         case WM_SETTINGCHANGE:
             OnSettingChange();
             break;
         case WM_THEMECHANGED:
-            LayOut(dpi_);
+            LayOut();
             break;
+        case WM_GETDPISCALEDSIZE:
+            *reinterpret_cast<SIZE*>(lParam) = OuterSizeAt(static_cast<UINT>(wParam));
+            return TRUE;
         case WM_DPICHANGED:
             OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;

@@ -4,7 +4,7 @@ namespace plomvar {
 namespace {
 
 // Only a themed key's corners are painted again: a whole themed button costs
-// far more to draw (all 17 took longer than a beat under Wine on a busy machine).
+// far more to draw, and all of them at every beat could outlast the beat.
 void RepaintCorners(HWND key, int corner) {
     RECT whole{};
     GetClientRect(key, &whole);

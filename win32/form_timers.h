@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <array>
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "engine/form_state.h"
 #include "launch/handler_table.h"
@@ -13,11 +13,12 @@
 namespace plomvar {
 
 // The window's system timers, each known by its id: one per clock of the
-// handler table (its interval is its id), one per key to end its pressed
-// look, and one to try a copy again while the clipboard is taken.
+// timer table (by the clock's lead row, so that two clocks of one interval
+// stay two timers), one per key to end its pressed look, and one to try a
+// copy again while the clipboard is taken.
 class FormTimers {
   public:
-    explicit FormTimers(HWND window) : window_(window) {}
+    explicit FormTimers(HWND window, TimerTable table = kTimerHandlers);
     ~FormTimers() { StopAll(); }
     FormTimers(const FormTimers&) = delete;
     FormTimers& operator=(const FormTimers&) = delete;
@@ -30,7 +31,7 @@ class FormTimers {
     // running while one row on it hands over to another, as the blast's two
     // timers do at every beat, so their rhythm stays steady.
     void RunClocksFor(const FormState& state);
-    // The handler row that timer `id` ticks for in `state`, if it is a clock's.
+    // The row of the table that timer `id` ticks for in `state`, if it is a clock's.
     std::optional<std::size_t> RowDue(UINT_PTR id, const FormState& state) const;
 
     void StartPressShown(std::size_t key, UINT ms);
@@ -46,19 +47,16 @@ class FormTimers {
     void StopAll();
 
   private:
+    static constexpr UINT_PTR kClocks = 1;
     static constexpr UINT_PTR kPressShown = 1000;
     static constexpr UINT_PTR kCopyRetry = 2000;
-    static_assert(std::ranges::all_of(kTimerHandlers, [](const TimerHandler& t) {
-        return t.intervalMs > 0 && static_cast<UINT_PTR>(t.intervalMs) < kPressShown;
-    }));
-    static_assert(kPressShown + kKeyCount <= kCopyRetry);
+    static_assert(kClocks + kTimerCount <= kPressShown && kPressShown + kKeyCount <= kCopyRetry);
 
-    static UINT_PTR ClockId(std::size_t lead) {
-        return static_cast<UINT_PTR>(kTimerHandlers[lead].intervalMs);
-    }
+    static UINT_PTR ClockId(std::size_t lead) { return kClocks + lead; }
 
     HWND window_;
-    std::array<bool, kTimerCount> running_{};  // by the lead row of each clock
+    TimerTable table_;
+    std::vector<bool> running_;  // by the lead row of each clock
     FineClock fineClock_;
 };
 

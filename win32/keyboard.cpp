@@ -55,4 +55,9 @@ KeyboardAction ActionForKeyDown(WPARAM virtualKey) {
     return PressFirst([](const KeyControl& k) { return k.PressedBy(NamedKey::Delete); });
 }
 
+void MoveFocusAlongTabOrder(HWND window, HWND from, bool back) {
+    SetFocus(GetNextDlgTabItem(window, from == window ? nullptr : from, back ? TRUE : FALSE));
+    SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
 }  // namespace plomvar

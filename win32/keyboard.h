@@ -22,4 +22,9 @@ KeyboardAction ActionForCharacter(WPARAM character);
 // A key of WM_KEYDOWN: only Delete, which types no character, presses a key.
 KeyboardAction ActionForKeyDown(WPARAM virtualKey);
 
+// Tab and Shift+Tab (`back`) in `window`, which has no dialog manager: the
+// focus moves from `from` (the window itself or one of its controls) to the
+// next control in tab order, or the one before, and shows where it is.
+void MoveFocusAlongTabOrder(HWND window, HWND from, bool back);
+
 }  // namespace plomvar

@@ -12,12 +12,36 @@
 
 namespace {
 
+// Dispatches every message that waits; false once the program is to end,
+// with the exit status in `message`.
+bool DispatchWaiting(MSG& message) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        if (message.message == WM_QUIT) {
+            return false;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return true;
+}
+
 // Shows the window and runs its messages until it closes; the exit status.
-int Run(HWND window, int show) {
-    ShowWindow(window, show);
-    UpdateWindow(window);
+// The window is ready for a key once no message waits after it shows; only
+// then, and between messages, does it finish setting itself up.
+int Run(plomvar::Form1& form, int show) {
+    ShowWindow(form.handle(), show);
+    UpdateWindow(form.handle());
     plomvar::MarkStartStep("shown");
     MSG message{};
+    if (!DispatchWaiting(message)) {
+        return static_cast<int>(message.wParam);
+    }
+    plomvar::MarkStartStep("ready");
+    while (form.FinishWhileIdle()) {
+        if (!DispatchWaiting(message)) {
+            return static_cast<int>(message.wParam);
+        }
+    }
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -30,12 +54,12 @@ int Run(HWND window, int show) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     plomvar::MarkStartStep("main");
     // The common controls for the keys and the tooltip. (What the window
-    // needs only once it shows, COM for the screen readers' names among it,
-    // it sets up then.)
+    // needs only once it is ready for a key, COM for the screen readers'
+    // names among it, it sets up then.)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
-    const plomvar::Form1 form(instance);
+    plomvar::Form1 form(instance);
     if (form.handle() == nullptr) {
         // Without a window the program would wait for nothing, unseen.
         const std::wstring caption = plomvar::WideFromUtf8(plomvar::kCaption);
@@ -45,5 +69,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         return 1;
     }
     plomvar::MarkStartStep("built");
-    return Run(form.handle(), show);
+    return Run(form, show);
 }

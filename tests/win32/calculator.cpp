@@ -71,17 +71,20 @@ int ScreenDpi() {
     return dpi;
 }
 
-const DpiFacts& Expected() {
-    static constexpr DpiFacts kKnown[] = {{96, {137, 153}, 7, 32, 16},
-                                          {144, {206, 230}, 10, 48, 24}};
-    const wchar_t* asked = _wgetenv(L"EXPECTED_DPI");
-    const int dpi = asked != nullptr ? _wtoi(asked) : 96;
+const DpiFacts& FactsAt(int dpi) {
+    static constexpr DpiFacts kKnown[] = {
+        {96, {137, 153}, 7, 32, 16}, {120, {171, 191}, 8, 40, 20}, {144, {206, 230}, 10, 48, 24}};
     for (const DpiFacts& facts : kKnown) {
         if (facts.dpi == dpi) {
             return facts;
         }
     }
-    throw std::runtime_error("EXPECTED_DPI is none of the dpis these tests know");
+    throw std::runtime_error("a dpi that these tests do not know");
+}
+
+const DpiFacts& Expected() {
+    const wchar_t* asked = _wgetenv(L"EXPECTED_DPI");
+    return FactsAt(asked != nullptr ? _wtoi(asked) : 96);
 }
 
 std::wstring ProgramPath() {
@@ -184,7 +187,14 @@ Calculator::Calculator(WORD showCommand) {
     Start(startup);
 }
 
-void Calculator::Start(STARTUPINFOW startup) {
+Calculator::Calculator(const std::function<void(DWORD thread)>& beforeItRuns) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    Start(startup, beforeItRuns);
+}
+
+void Calculator::Start(STARTUPINFOW startup,
+                       const std::function<void(DWORD thread)>& beforeItRuns) {
     const std::wstring path = ProgramPath();
     std::wstring commandLine = L"\"" + path + L"\"";
     if (!CreateProcessW(path.c_str(),
@@ -192,12 +202,16 @@ void Calculator::Start(STARTUPINFOW startup) {
                         nullptr,
                         nullptr,
                         FALSE,
-                        0,
+                        beforeItRuns ? CREATE_SUSPENDED : 0,
                         nullptr,
                         nullptr,
                         &startup,
                         &process_)) {
         throw std::runtime_error("cannot start the program named by PLOMVAR_EXE");
+    }
+    if (beforeItRuns) {
+        beforeItRuns(process_.dwThreadId);
+        ResumeThread(process_.hThread);
     }
     Search search{process_.dwProcessId, nullptr};
     const bool shown = WaitUntil([&] {

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -43,14 +44,17 @@ double MillisecondsSince(Clock::time_point start);
 // The screen's dpi in this session (Wine: LogPixels of the prefix).
 int ScreenDpi();
 
-// What the session's dpi (EXPECTED_DPI, set by the test script) means for the window.
+// What a dpi means for the window.
 struct DpiFacts {
     int dpi;
     SIZE client;               // 2055 x 2295 twips
     int shakePixels;           // 100 twips
     int largeIcon, smallIcon;  // the icons' sizes in pixels
 };
+// At the session's dpi (EXPECTED_DPI, set by the test script).
 const DpiFacts& Expected();
+// At `dpi`, one of those the tests use.
+const DpiFacts& FactsAt(int dpi);
 
 // The program file under test: the environment's PLOMVAR_EXE.
 std::wstring ProgramPath();
@@ -77,6 +81,9 @@ class Calculator {
     Calculator();
     // Started as a shortcut or `start` asks for `showCommand` (SW_SHOWMAXIMIZED, ...).
     explicit Calculator(WORD showCommand);
+    // Started suspended, and given to `beforeItRuns` (its main thread's id)
+    // before it runs, to be watched as it makes its window.
+    explicit Calculator(const std::function<void(DWORD thread)>& beforeItRuns);
     ~Calculator();
     Calculator(const Calculator&) = delete;
     Calculator& operator=(const Calculator&) = delete;
@@ -115,7 +122,8 @@ class Calculator {
     bool HasEnded() const;
 
   private:
-    void Start(STARTUPINFOW startup);
+    void Start(STARTUPINFOW startup,
+               const std::function<void(DWORD thread)>& beforeItRuns = nullptr);
 
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr;

@@ -23,15 +23,11 @@ class Icons : public testing::Test {
 
     // As the program's own process reads them; -1 when no answer came.
     IconWidths Shown() const {
-        MSG answer{};
-        PeekMessageW(&answer, nullptr, 0, 0, PM_NOREMOVE);  // a queue for the answer
-        hook.Ask(L"PlomvarTestReportIcons", GetCurrentThreadId());
-        // Posted while the window handled the question, so here already.
-        const UINT widths = RegisterWindowMessageW(L"PlomvarTestIconWidths");
-        if (PeekMessageW(&answer, nullptr, widths, widths, PM_REMOVE) == FALSE) {
+        const auto widths = hook.AskForAnswer(L"PlomvarTestReportIcons", L"PlomvarTestIconWidths");
+        if (!widths) {
             return {-1, -1};
         }
-        return {static_cast<int>(answer.wParam), static_cast<int>(answer.lParam)};
+        return {static_cast<int>(widths->wParam), static_cast<int>(widths->lParam)};
     }
 };
 
@@ -46,6 +42,22 @@ TEST_F(Icons, AreLoadedAgainAfterAChangeOfDpi) {
     const IconWidths shown = Shown();
     EXPECT_EQ(shown.large, 40) << "pixels at 120 dpi";
     EXPECT_EQ(shown.small, 20) << "pixels at 120 dpi";
+}
+
+// The window outlives the program's own code, which frees the icons it
+// loaded: the window must no longer hand those out by then.
+TEST_F(Icons, NoneFreedIsLeftOnTheWindowAtTheEnd) {
+    hook.Ask(L"PlomvarTestChangeDpi", 120);  // the window's own icons, for 120 dpi
+    ASSERT_EQ(Shown().large, 40) << "the window's own icon, in pixels at 120 dpi";
+    MSG atExit{};
+    PeekMessageW(&atExit, nullptr, 0, 0, PM_NOREMOVE);  // a queue for the report
+    hook.Ask(L"PlomvarTestWatchIconsAtExit", GetCurrentThreadId());
+    ASSERT_EQ(calculator.CloseAndWait(milliseconds(10000)), 0u) << "closed with status 0";
+    const UINT report = RegisterWindowMessageW(L"PlomvarTestIconsAtExit");
+    ASSERT_TRUE(PeekMessageW(&atExit, nullptr, report, report, PM_REMOVE))
+        << "no report from the program's end";
+    EXPECT_EQ(atExit.lParam, 0) << "of the " << atExit.wParam
+                                << " icons the window held at the end, this many were freed";
 }
 
 }  // namespace

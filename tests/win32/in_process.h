@@ -6,24 +6,36 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "calculator.h"
 
 namespace plomvar::wintest {
 
 class InProcessHook {
   public:
+    // Hooked into the running program's window thread.
     explicit InProcessHook(const Calculator& calculator);
+    // Hooked into `thread` (of a program started suspended), so that it sees
+    // the window being made; Ask needs `window` set first.
+    explicit InProcessHook(DWORD thread);
     ~InProcessHook();
     InProcessHook(const InProcessHook&) = delete;
     InProcessHook& operator=(const InProcessHook&) = delete;
 
     // Why the hook could not be set, or null when it is.
     const char* Failure() const { return failure_; }
+    void SetWindow(HWND window) { window_ = window; }
     // Asks for `what` (a registered message's name) with `wParam`; returns once done.
     void Ask(const wchar_t* what, WPARAM wParam) const;
+    // Asks for `what`, which posts `answer` (a registered message's name) to
+    // this thread as it is done; the answer, if it came.
+    std::optional<MSG> AskForAnswer(const wchar_t* what, const wchar_t* answer) const;
 
   private:
-    HWND window_;
+    void Hook(DWORD thread);
+
+    HWND window_ = nullptr;
     HMODULE library_ = nullptr;
     HHOOK hook_ = nullptr;
     const char* failure_ = nullptr;

@@ -1,9 +1,12 @@
 // A library that tests hook into plomvar.exe's thread, to do there what only
 // that process can: change the system's settings as the program sees them,
-// read its window's icons, and tell the window of a change of dpi. Each is
+// read its window's icons, tell the window of a change of dpi, and ask as a
+// screen reader's hook in the process would. Each is
 // asked for with a registered message sent to the window (in_process_hook.h).
 
 #include <windows.h>
+
+#include <initializer_list>
 
 namespace {
 
@@ -63,12 +66,116 @@ void ReportIcons(HWND window, DWORD asker) {
                        IconWidth(ShownIcon(window, ICON_SMALL, GCLP_HICONSM)));
 }
 
-// Tells the window that its monitor is now of `dpi`, as Windows does when
-// the window moves to another monitor or the user changes the scale.
+// The rectangle last suggested to the window with WM_DPICHANGED.
+RECT suggested{};
+
+// Tells the window that its monitor is now of `dpi`, as Windows does when the
+// window is dragged onto a monitor of another dpi: it asks the window for its
+// size there (WM_GETDPISCALEDSIZE) and, where the window does not answer,
+// scales the whole window, caption and frame too; then it suggests that size
+// where the drag has taken the window, a little off where it stood.
 void ChangeDpi(HWND window, UINT dpi) {
-    RECT place{};
-    GetWindowRect(window, &place);
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&place));
+    constexpr int kDragged = 40;
+    RECT now{};
+    GetWindowRect(window, &now);
+    const int was = static_cast<int>(GetDpiForWindow(window));
+    SIZE size{MulDiv(now.right - now.left, static_cast<int>(dpi), was),
+              MulDiv(now.bottom - now.top, static_cast<int>(dpi), was)};
+    SIZE answered = size;
+    if (SendMessageW(window, WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&answered)) !=
+        FALSE) {
+        size = answered;
+    }
+    suggested = {now.left + kDragged,
+                 now.top + kDragged,
+                 now.left + kDragged + size.cx,
+                 now.top + kDragged + size.cy};
+    RECT given = suggested;  // the window may not change the one kept
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&given));
+}
+
+// Posts the last suggested rectangle to the thread `asker`: left and top in
+// the high and low halves of wParam, right and bottom likewise in lParam.
+void ReportSuggested(DWORD asker) {
+    const auto pair = [](LONG high, LONG low) {
+        return (static_cast<ULONG_PTR>(static_cast<UINT32>(high)) << 32) | static_cast<UINT32>(low);
+    };
+    PostThreadMessageW(asker,
+                       RegisterWindowMessageW(L"PlomvarTestSuggested"),
+                       pair(suggested.left, suggested.top),
+                       static_cast<LPARAM>(pair(suggested.right, suggested.bottom)));
+}
+
+// What a screen reader's hook in the process may do as soon as the window has
+// a child: ask the window and every control made so far for its accessible
+// object. Asked at each child's making; `namedWhileMade` tells whether the
+// program set up its names for screen readers (which loads the system's
+// accessibility library) before its last control was made.
+struct WhileMade {
+    int asked = 0;
+    bool named = false;
+};
+WhileMade whileMade;
+
+BOOL CALLBACK AskForObject(HWND window, LPARAM) {
+    SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+    return TRUE;
+}
+
+void AskWhileMade(HWND form) {
+    AskForObject(form, 0);
+    EnumChildWindows(form, AskForObject, 0);
+    ++whileMade.asked;
+    whileMade.named = whileMade.named || GetModuleHandleW(L"oleacc.dll") != nullptr;
+}
+
+bool IsForm(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return lstrcmpW(name, L"PlomvarForm1") == 0;
+}
+
+// Posts to `asker` how many times the window was asked while it was made
+// (wParam), whether it was named meanwhile (bit 0 of lParam) and whether it
+// is named by now (bit 1).
+void ReportNaming(DWORD asker) {
+    const bool namedNow = GetModuleHandleW(L"oleacc.dll") != nullptr;
+    PostThreadMessageW(asker,
+                       RegisterWindowMessageW(L"PlomvarTestNaming"),
+                       static_cast<WPARAM>(whileMade.asked),
+                       (whileMade.named ? 1 : 0) | (namedNow ? 2 : 0));
+}
+
+// At the program's end, after all of its own code has run: the icons its
+// window still hands out to whoever asks (the taskbar, say), and how many of
+// those have been freed, posted to the thread that asked to watch.
+struct IconWatch {
+    HWND window = nullptr;
+    DWORD asker = 0;
+};
+IconWatch iconWatch;
+
+void ReportIconsAtExit() {
+    int held = 0, freed = 0;
+    for (const WPARAM which : {ICON_BIG, ICON_SMALL}) {
+        const auto icon =
+            reinterpret_cast<HICON>(SendMessageW(iconWatch.window, WM_GETICON, which, 0));
+        ICONINFO info{};
+        if (icon == nullptr) {
+            continue;
+        }
+        ++held;
+        if (GetIconInfo(icon, &info) == FALSE) {
+            ++freed;
+            continue;
+        }
+        if (info.hbmColor != nullptr) {
+            DeleteObject(info.hbmColor);
+        }
+        DeleteObject(info.hbmMask);
+    }
+    PostThreadMessageW(
+        iconWatch.asker, RegisterWindowMessageW(L"PlomvarTestIconsAtExit"), held, freed);
 }
 
 }  // namespace
@@ -84,9 +191,32 @@ __declspec(dllexport) LRESULT CALLBACK InProcessHook(int code, WPARAM wParam, LP
             ReportIcons(sent->hwnd, static_cast<DWORD>(sent->wParam));
         } else if (sent->message == RegisterWindowMessageW(L"PlomvarTestChangeDpi")) {
             ChangeDpi(sent->hwnd, static_cast<UINT>(sent->wParam));
+        } else if (sent->message == RegisterWindowMessageW(L"PlomvarTestReportSuggested")) {
+            ReportSuggested(static_cast<DWORD>(sent->wParam));
+        } else if (sent->message == RegisterWindowMessageW(L"PlomvarTestReportNaming")) {
+            ReportNaming(static_cast<DWORD>(sent->wParam));
+        } else if (sent->message == RegisterWindowMessageW(L"PlomvarTestWatchIconsAtExit")) {
+            iconWatch = {sent->hwnd, static_cast<DWORD>(sent->wParam)};
+        } else if (sent->message == WM_PARENTNOTIFY && LOWORD(sent->wParam) == WM_CREATE &&
+                   IsForm(sent->hwnd)) {
+            AskWhileMade(sent->hwnd);
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 }  // extern "C"
+
+// Kept in the program's process until it ends, whatever unhooks it, so that
+// what it watches lasts and it sees the end.
+extern "C" BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID ending) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        HMODULE pinned = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                           reinterpret_cast<LPCWSTR>(self),
+                           &pinned);
+    } else if (reason == DLL_PROCESS_DETACH && ending != nullptr && iconWatch.asker != 0) {
+        ReportIconsAtExit();
+    }
+    return TRUE;
+}

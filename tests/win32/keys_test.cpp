@@ -145,7 +145,10 @@ TEST_F(Clipboard, ControlCCopiesALongDisplayWhole) {
 }
 
 // Another program holding the clipboard open for a moment neither loses the
-// copy nor stops the window answering.
+// copy nor stops the window answering. The clipboard is held until the
+// program has taken Ctrl+C and answered the key typed after it (keys are
+// taken in order), so it has found the clipboard taken at least once; it is
+// let go only then, and the copy must still come.
 TEST_F(Clipboard, ControlCWhileTheClipboardIsHeldCopiesOnceItIsFree) {
     ASSERT_TRUE(PutOnClipboard(L"before"));
     calculator.ClickAll(L"1 2");
@@ -153,8 +156,14 @@ TEST_F(Clipboard, ControlCWhileTheClipboardIsHeldCopiesOnceItIsFree) {
     calculator.Press('C', VK_CONTROL);
     calculator.Type(L"3");
     const std::wstring answered = calculator.WaitForDisplay(L"123");
+    std::wstring held;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        held = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
     CloseClipboard();
-    EXPECT_EQ(answered, L"123") << "a key typed while the clipboard was held";
+    ASSERT_EQ(answered, L"123") << "a key typed while the clipboard was held";
+    EXPECT_EQ(held, L"before") << "nothing copied while the clipboard was held";
     EXPECT_EQ(WaitForClipboard({L"12"}), L"12") << "what the display read at Ctrl+C";
 }
 

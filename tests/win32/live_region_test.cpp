@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -38,11 +39,16 @@ class LiveRegionEvents {
     bool Hooked() const { return hooked_; }
 
     // The events seen once every event raised so far has been taken: events
-    // come to the hooking thread ahead of a message posted after them.
+    // come to the hooking thread ahead of a message posted after them, so
+    // they are counted only once that message has come.
     int Settled() {
         const int asked = ++markersPosted_;
         PostThreadMessageW(threadId_, kMarker, 0, 0);
-        WaitUntil([&] { return markersSeen_ >= asked; }, milliseconds(5000));
+        if (!WaitUntil([&] { return markersSeen_ >= asked; }, milliseconds(5000))) {
+            throw std::runtime_error(
+                "the hooking thread never took the marker posted after the events, so the "
+                "events counted so far may not be all");
+        }
         return count_;
     }
 

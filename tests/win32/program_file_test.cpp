@@ -2,6 +2,9 @@
 // icon and the application manifest, from the file alone.
 
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <shellapi.h>
 
 #include <algorithm>
 #include <array>

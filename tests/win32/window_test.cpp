@@ -81,24 +81,29 @@ TEST_F(Window, IsCentredWithItsFrameOnTheWorkArea) {
         << work.bottom;
 }
 
-// The keys' captions in tab order.
-const wchar_t* const kTabOrder[] = {L"0",
-                                    L"1",
-                                    L"2",
-                                    L"3",
-                                    L"4",
-                                    L"5",
-                                    L"6",
-                                    L"7",
-                                    L"8",
-                                    L"9",
-                                    L"=",
-                                    L"-",
-                                    L"+",
-                                    L"/",
-                                    L"*",
-                                    L"CA",
-                                    L"ICBM"};
+// The keys in tab order: each caption with the control id by which
+// automation finds it (the number of its control name: Command10 is "0").
+struct KeyRow {
+    const wchar_t* caption;
+    int id;
+};
+const KeyRow kTabOrder[] = {{L"0", 10},
+                            {L"1", 1},
+                            {L"2", 2},
+                            {L"3", 3},
+                            {L"4", 4},
+                            {L"5", 5},
+                            {L"6", 6},
+                            {L"7", 7},
+                            {L"8", 8},
+                            {L"9", 9},
+                            {L"=", 13},
+                            {L"-", 14},
+                            {L"+", 12},
+                            {L"/", 16},
+                            {L"*", 15},
+                            {L"CA", 11},
+                            {L"ICBM", 17}};
 
 TEST_F(Window, ChildrenComeInTabOrderWithTheirCaptionsAndIds) {
     const auto& keys = kTabOrder;
@@ -106,9 +111,8 @@ TEST_F(Window, ChildrenComeInTabOrderWithTheirCaptionsAndIds) {
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         ASSERT_NE(child, nullptr) << "no child for key " << i << " in tab order";
         EXPECT_EQ(ClassOf(child), L"Button");
-        EXPECT_EQ(TextOf(child), keys[i]);
-        EXPECT_EQ(GetDlgCtrlID(child), ControlId(kKeyControls[i].name))
-            << "key " << i << " in tab order";
+        EXPECT_EQ(TextOf(child), keys[i].caption);
+        EXPECT_EQ(GetDlgCtrlID(child), keys[i].id) << "key " << i << " in tab order";
         const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
         EXPECT_TRUE(style & WS_TABSTOP) << "key " << i << " in tab order";
         EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON) << "key " << i << " in tab order";
@@ -131,20 +135,21 @@ TEST_F(Window, TabAndShiftTabMoveTheFocusAlongTheTabOrder) {
             [&] {
                 const HWND focus = calculator.Focused();
                 focused = focus != nullptr ? TextOf(focus) : L"(none)";
-                return focused == kTabOrder[i];
+                return focused == kTabOrder[i].caption;
             },
             milliseconds(5000));
         return focused;
     };
     calculator.Activate();
-    ASSERT_EQ(focusOn(0), kTabOrder[0]) << "the first key has the focus at the start";
+    ASSERT_EQ(focusOn(0), kTabOrder[0].caption) << "the first key has the focus at the start";
     for (std::size_t step = 1; step <= kKeys; ++step) {
         calculator.Press(VK_TAB);
-        ASSERT_EQ(focusOn(step % kKeys), kTabOrder[step % kKeys]) << "Tab number " << step;
+        ASSERT_EQ(focusOn(step % kKeys), kTabOrder[step % kKeys].caption) << "Tab number " << step;
     }
     for (std::size_t step = 1; step <= kKeys; ++step) {
         calculator.Press(VK_TAB, VK_SHIFT);
-        ASSERT_EQ(focusOn(kKeys - step), kTabOrder[kKeys - step]) << "Shift+Tab number " << step;
+        ASSERT_EQ(focusOn(kKeys - step), kTabOrder[kKeys - step].caption)
+            << "Shift+Tab number " << step;
     }
 }
 
@@ -174,13 +179,53 @@ TEST_F(Window, ControlsStandInTheirPlacesAtTheSessionDpi) {
     ExpectControlsInTheirPlaces(calculator, dpi);
 }
 
-TEST(WindowAfterAChangeOfDpi, ControlsStandInTheirPlacesAtTheNewDpi) {
-    const Calculator calculator;
-    const InProcessHook hook{calculator};
-    ASSERT_EQ(hook.Failure(), nullptr) << hook.Failure();
+// As Windows moves the window onto a monitor of another dpi: it asks the
+// window for its size there, suggests a rectangle of that size where the
+// drag took it (in_process_hook.cpp), and the window takes it as it is.
+class WindowAfterAChangeOfDpi : public testing::Test {
+  protected:
+    Calculator calculator;
+    InProcessHook hook{calculator};
     const int dpi = ScreenDpi() == 120 ? 144 : 120;
-    hook.Ask(L"PlomvarTestChangeDpi", static_cast<WPARAM>(dpi));
+    RECT suggested{};
+
+    void SetUp() override {
+        ASSERT_EQ(hook.Failure(), nullptr) << hook.Failure();
+        hook.Ask(L"PlomvarTestChangeDpi", static_cast<WPARAM>(dpi));
+        const auto given =
+            hook.AskForAnswer(L"PlomvarTestReportSuggested", L"PlomvarTestSuggested");
+        ASSERT_TRUE(given) << "no rectangle was suggested";
+        const auto high = [](ULONG_PTR pair) { return static_cast<LONG>(pair >> 32); };
+        const auto low = [](ULONG_PTR pair) { return static_cast<LONG>(pair & 0xFFFFFFFF); };
+        const auto lParam = static_cast<ULONG_PTR>(given->lParam);
+        suggested = {high(given->wParam), low(given->wParam), high(lParam), low(lParam)};
+    }
+};
+
+TEST_F(WindowAfterAChangeOfDpi, ControlsStandInTheirPlacesAtTheNewDpi) {
     ExpectControlsInTheirPlaces(calculator, dpi);
+}
+
+// The size the window asked for is its client area at the new dpi with the
+// frame of that dpi, not the old window scaled whole, caption and all.
+TEST_F(WindowAfterAChangeOfDpi, WasSuggestedItsSizeAtTheNewDpi) {
+    const SIZE client = FactsAt(dpi).client;
+    RECT outer{0, 0, client.cx, client.cy};
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(calculator.Window(), GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(calculator.Window(), GWL_EXSTYLE));
+    ASSERT_TRUE(AdjustWindowRectExForDpi(&outer, style, FALSE, exStyle, static_cast<UINT>(dpi)));
+    EXPECT_EQ(suggested.right - suggested.left, outer.right - outer.left)
+        << "width at " << dpi << " dpi";
+    EXPECT_EQ(suggested.bottom - suggested.top, outer.bottom - outer.top)
+        << "height at " << dpi << " dpi";
+}
+
+TEST_F(WindowAfterAChangeOfDpi, TakesTheSuggestedRectangleAsGiven) {
+    const RECT now = WindowRectOf(calculator.Window());
+    EXPECT_TRUE(EqualRect(&now, &suggested))
+        << "at " << now.left << "," << now.top << " .. " << now.right << "," << now.bottom
+        << ", suggested " << suggested.left << "," << suggested.top << " .. " << suggested.right
+        << "," << suggested.bottom;
 }
 
 TEST_F(Window, ShowsTheOwnColourAroundAWhiteDisplayWithZeroAtItsRightEnd) {
@@ -224,29 +269,34 @@ TEST_F(Window, WholeClientAreaShowsOnTheScreen) {
     }
 }
 
+// The calculator's tooltip window, shown or not; null if it has none yet.
+HWND TooltipOf(const Calculator& calculator, bool shown) {
+    for (HWND tip = FindWindowExW(nullptr, nullptr, L"tooltips_class32", nullptr); tip != nullptr;
+         tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(tip, &owner);
+        if (owner == calculator.ProcessId() && (!shown || IsWindowVisible(tip))) {
+            return tip;
+        }
+    }
+    return nullptr;
+}
+
+// The tooltip is made once the window is ready for a key, and learns of the
+// pointer as it moves: the pointer comes to rest on the key after that, as a
+// user's would, in two steps.
 TEST_F(Window, HoveringOverTheIcbmKeyShowsItsTooltip) {
     calculator.Activate();
+    ASSERT_TRUE(WaitUntil([&] { return TooltipOf(calculator, false) != nullptr; }))
+        << "the calculator made no tooltip";
     const RECT key = WindowRectOf(calculator.Key(L"ICBM"));
     const POINT middle{(key.left + key.right) / 2, (key.top + key.bottom) / 2};
-    // The pointer comes to rest on the key as a user's would, in two steps.
     SetCursorPos(middle.x - 5, middle.y);
     SetCursorPos(middle.x, middle.y);
-    std::wstring shown;
-    const bool found = WaitUntil([&] {
-        for (HWND tip = FindWindowExW(nullptr, nullptr, L"tooltips_class32", nullptr);
-             tip != nullptr;
-             tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(tip, &owner);
-            if (owner == calculator.ProcessId() && IsWindowVisible(tip)) {
-                shown = TextOf(tip);
-                return true;
-            }
-        }
-        return false;
-    });
-    ASSERT_TRUE(found) << "no tooltip of the calculator showed while the pointer rested on ICBM";
-    EXPECT_EQ(shown, L"ICBM発射");
+    HWND tip = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (tip = TooltipOf(calculator, true)) != nullptr; }))
+        << "no tooltip of the calculator showed while the pointer rested on ICBM";
+    EXPECT_EQ(TextOf(tip), L"ICBM発射");
 }
 
 }  // namespace

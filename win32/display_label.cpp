@@ -1,4 +1,4 @@
-#include "win32/display.h"
+#include "win32/display_label.h"
 
 #include <commctrl.h>
 
@@ -13,7 +13,7 @@ namespace plomvar {
 namespace {
 
 // Setting this many characters as a window's text costs about as much as
-// setting 10 (measured under Wine: 4,096 as 10, 100,000 three times that).
+// setting a handful: below it the system's own copy of the text dominates.
 constexpr std::size_t kSystemCopy = 4096;
 
 OwnedFont ScaledFont(LOGFONTW font, double scale) {
@@ -45,11 +45,11 @@ int Gap(HDC dc) {
 
 }  // namespace
 
-Display::Display(HWND parent,
-                 int controlId,
-                 const RECT& place,
-                 const DisplayText& source,
-                 std::span<const std::u32string_view> widest)
+DisplayLabel::DisplayLabel(HWND parent,
+                           int controlId,
+                           const RECT& place,
+                           const DisplayText& source,
+                           std::span<const std::u32string_view> widest)
     : source_(source) {
     for (const std::u32string_view text : widest) {
         widest_.push_back(WideFromUtf32(text));
@@ -72,7 +72,7 @@ Display::Display(HWND parent,
     Refresh();
 }
 
-Display::~Display() {
+DisplayLabel::~DisplayLabel() {
     if (IsWindow(hwnd_) != FALSE) {
         RemoveWindowSubclass(hwnd_, Proc, 0);
     }
@@ -81,7 +81,7 @@ Display::~Display() {
 // A long display grows by appends (typed digits, the flight's trail): then
 // the window text is extended by what was `appended` since it was last set;
 // after any other change it is converted whole.
-void Display::SetWholeText(std::optional<std::u32string_view> appended) {
+void DisplayLabel::SetWholeText(std::optional<std::u32string_view> appended) {
     if (appended) {
         whole_ += WideFromUtf32(*appended);
     } else {
@@ -100,7 +100,7 @@ void Display::SetWholeText(std::optional<std::u32string_view> appended) {
     DefWindowProcW(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(whole_.c_str() + from));
 }
 
-LRESULT Display::CopyText(WPARAM room, LPARAM buffer) const {
+LRESULT DisplayLabel::CopyText(WPARAM room, LPARAM buffer) const {
     auto* out = reinterpret_cast<wchar_t*>(buffer);
     if (room == 0 || out == nullptr) {
         return 0;
@@ -111,7 +111,7 @@ LRESULT Display::CopyText(WPARAM room, LPARAM buffer) const {
     return static_cast<LRESULT>(count);
 }
 
-void Display::Refresh() {
+void DisplayLabel::Refresh() {
     const std::uint64_t changes = source_.changes();
     if (shownChanges_ == changes) {
         return;  // a key that changed nothing
@@ -129,12 +129,12 @@ void Display::Refresh() {
     }
 }
 
-void Display::Move(const RECT& place) {
+void DisplayLabel::Move(const RECT& place) {
     MoveWindow(
         hwnd_, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
 }
 
-void Display::SetDesktopFont(const LOGFONTW& font) {
+void DisplayLabel::SetDesktopFont(const LOGFONTW& font) {
     desktopFont_ = font;
     if (fitted_) {
         FitFont();
@@ -144,12 +144,12 @@ void Display::SetDesktopFont(const LOGFONTW& font) {
 }
 
 // The control keeps no handle of its font: it selects the font only while it paints.
-void Display::SetShownFont(OwnedFont font) {
+void DisplayLabel::SetShownFont(OwnedFont font) {
     font_ = std::move(font);
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void Display::FitFont() {
+void DisplayLabel::FitFont() {
     fitted_ = true;
     const WindowDc dc(hwnd_, GetDC(hwnd_));
     const auto reach = [&](double scale) {
@@ -171,13 +171,13 @@ void Display::FitFont() {
     SetShownFont(ScaledFont(desktopFont_, FittingScale(reach, room)));
 }
 
-void Display::Paint() {
+void DisplayLabel::Paint() {
     PAINTSTRUCT ps{};
     PaintInside(BeginPaint(hwnd_, &ps));
     EndPaint(hwnd_, &ps);
 }
 
-void Display::PaintInside(HDC dc) const {
+void DisplayLabel::PaintInside(HDC dc) const {
     RECT inside{};
     GetClientRect(hwnd_, &inside);
     const OwnedBrush paper(CreateSolidBrush(kDisplayPaper));
@@ -195,7 +195,7 @@ void Display::PaintInside(HDC dc) const {
 }
 
 // A single line in the ink's colour (the system draws a plain border grey on some desktops).
-void Display::PaintBorder() const {
+void DisplayLabel::PaintBorder() const {
     const WindowDc dc(hwnd_, GetWindowDC(hwnd_));
     RECT outer{};
     GetWindowRect(hwnd_, &outer);
@@ -204,9 +204,9 @@ void Display::PaintBorder() const {
     FrameRect(dc.get(), &outer, ink.get());
 }
 
-LRESULT CALLBACK
-Display::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
-    auto* display = reinterpret_cast<Display*>(self);
+LRESULT CALLBACK DisplayLabel::Proc(
+    HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+    auto* display = reinterpret_cast<DisplayLabel*>(self);
     switch (message) {
         case WM_SETTEXT:
             return TRUE;  // the text is the display's, set by Refresh alone

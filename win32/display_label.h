@@ -21,20 +21,20 @@ namespace plomvar {
 // so the control answers for its text itself and only ever draws a short
 // tail, always wider than the box: white paper, black ink, right-aligned, a
 // single black border.
-class Display {
+class DisplayLabel {
   public:
     // `widest` are the texts that must fit whole; the font is made smaller
     // when the desktop's font is too large for them. They are measured when
     // the display first shows a character beyond ASCII, which is when a font
     // with those glyphs is first needed.
-    Display(HWND parent,
-            int controlId,
-            const RECT& place,
-            const DisplayText& source,
-            std::span<const std::u32string_view> widest);
-    ~Display();
-    Display(const Display&) = delete;
-    Display& operator=(const Display&) = delete;
+    DisplayLabel(HWND parent,
+                 int controlId,
+                 const RECT& place,
+                 const DisplayText& source,
+                 std::span<const std::u32string_view> widest);
+    ~DisplayLabel();
+    DisplayLabel(const DisplayLabel&) = delete;
+    DisplayLabel& operator=(const DisplayLabel&) = delete;
 
     HWND handle() const { return hwnd_; }
 
