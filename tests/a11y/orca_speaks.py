@@ -1,21 +1,24 @@
 #!/usr/bin/python3
 """What the desktop's screen reader, Orca, says while a user works the calculator.
 
-    orca_speaks.py PROGRAM notices|announcements [--program-first]
+    orca_speaks.py PROGRAM notices|announcements [--program-first] [--language=en|ja]
 
 Runs inside orca_speaks.sh, which gives it an X server with a window manager,
 a D-Bus session, the accessibility bus and a speech server. Starts Orca and the
-program given on the command line and, as a blind user would, types 7 * 6, a
-refused ".", Enter and Escape, tabs to the "Seven" key and presses Space on
-it, clicks "ICBM" and, during the blast, types a locked digit. Then it checks
-what Orca announced after each action: the new display once after each key
-that changed it, nothing after one that did not, the launch and the explosion
-once each and nothing during the blast. The program announces either by
-notifications that show, which Orca speaks with their role ("notification
-42."), or by announcement events (Qt 6.8 on), which Orca 46 and later speak as
-they are ("42") while it presents an announcement; the second argument says
-which, as the build chose. Exits 0 when Orca said what a blind
-user needs, else prints what was missing and exits 1.
+program given on the command line, both in the language asked for (English
+unless told), and, as a blind user would, types 7 * 6, a refused ".", Enter
+and Escape, tabs to the "7" key, which Orca names in that language, presses
+Space on it, clicks "ICBM" and, during the blast, types a locked digit. Then
+it checks that Orca named every key it focused in that language, and what
+Orca announced after each action: the new display once after each key that
+changed it, nothing after one that did not, the launch and the explosion once
+each and nothing during the blast; the display's texts are the same in every
+language. The program announces either by notifications that show, which
+Orca speaks with their role ("notification 42."), or by announcement events
+(Qt 6.8 on), which Orca 46 and later speak as they are ("42") while it
+presents an announcement; the second argument says which, as the build chose.
+Exits 0 when Orca said what a blind user needs, else prints what was missing
+and exits 1.
 
 Orca writes what it says as `SPEECH OUTPUT: '...'` lines into the log file
 named by --debug-file, which Python buffers by blocks. Here that file is a
@@ -36,6 +39,10 @@ import tty
 import pyatspi
 from gi.repository import Gio, GLib
 
+# The shared table is read from the source tree, which a test leaves as it was.
+sys.dont_write_bytecode = True
+from languages import KEY_NAMES, environment, language_argument
+
 EXPLOSION = "ドカーーーーーン！"
 MISSILE = "<ICBM"
 # How long the blast is listened to for anything more: 40 beats of 50 ms.
@@ -44,16 +51,27 @@ WAIT_S = 15  # for any one thing Orca is expected to say
 
 # The debug log follows the text with its voice, a dict; a key's echo ends in a space.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?) ?'(?: ?\{| voice=|$)")
-# A notification as Orca speaks it: its role, then its name, with a full stop
-# after a letter or digit.
-NOTIFICATION = re.compile(r"^notification (.*?)\.?$")
+
+# Orca's own words in each language, as its debug log shows them: what it says
+# when it starts, and the role words it says with a focused key's name ("Zero
+# push button.") and with a notification's name ("notification 42.", a full
+# stop after a letter or digit). Orca 43 leaves its start phrase in English
+# under a Japanese locale and takes the role words from the accessibility
+# toolkit's catalogue. Orca 48 says "button" where 43 says "push button"; its
+# Japanese has not been heard, so the Japanese pattern takes the shorter word
+# the same way.
+ORCA_SAYS = {
+    "en": {"started": "Screen reader on.", "button": r"(?:push )?button",
+           "notification": "notification"},
+    "ja": {"started": "Screen reader on.", "button": r"(?:プッシュ)?ボタン",
+           "notification": "通知"},
+}
+
 # Where Orca's log starts and ends presenting an announcement event.
 ANNOUNCEMENT_STARTS = re.compile(r"^v+ START .*OBJECT EVENT OBJECT:ANNOUNCEMENT ")
 EVENT_ENDS = "^^^^^"
 # The event of the accessibility bus by which each way reaches Orca.
 ANNOUNCED_BY = {"notices": "object:state-changed:showing", "announcements": "object:announcement"}
-# A key with the focus, as Orca 43 ("Zero push button.") and 48 ("Zero button.") speak it.
-FOCUSED = re.compile(r"^(.*?) (?:push )?button\.$")
 
 # Orca's own launcher, but for its check of other Orcas: with --replace it
 # kills every Orca of the user on the machine, and without it refuses to start
@@ -90,11 +108,22 @@ def announced(said):
     return [s.announced for s in said if s.announced is not None]
 
 
+class OrcasWords:
+    """How Orca speaks in one language: its start phrase, a focused key, a notification."""
+
+    def __init__(self, language):
+        says = ORCA_SAYS[language]
+        self.started = says["started"]
+        self.focused = re.compile(r"^(.*?) %s\.$" % says["button"])
+        self.notification = re.compile(r"^%s (.*?)\.?$" % re.escape(says["notification"]))
+
+
 class OrcaLog:
     """What Orca says, collected from its log as it is written."""
 
-    def __init__(self, way):
+    def __init__(self, way, words):
         self.way = self._way = way
+        self.words = words
         self._in_announcement = False
         self._terminal, other_end = os.openpty()
         tty.setraw(other_end)  # lines as written, without "\r"
@@ -133,7 +162,7 @@ class OrcaLog:
         text = spoken.group(1)
         if self._way == "announcements":
             return Said(text, text if self._in_announcement else None)
-        notification = NOTIFICATION.match(text)
+        notification = self.words.notification.match(text)
         return Said(text, notification.group(1) if notification else None)
 
     def mark(self):
@@ -156,6 +185,13 @@ class OrcaLog:
                 if hit is not None or left <= 0:
                     return hit
                 self._changed.wait(left)
+
+    def is_focus(self, s):
+        return self.words.focused.match(s.text) is not None
+
+    def focused_name(self, s):
+        """The name of the key that Orca says has the focus."""
+        return self.words.focused.match(s.text).group(1)
 
     def close(self):
         """After Orca has ended: reads the rest."""
@@ -244,14 +280,10 @@ def focus_key(log, name):
     for _ in range(20):
         start = log.mark()
         xdotool("key", "Tab")
-        focused = log.wait_for(is_focus, start)
-        if focused is None or FOCUSED.match(focused.text).group(1) == name:
+        focused = log.wait_for(log.is_focus, start)
+        if focused is None or log.focused_name(focused) == name:
             return focused is not None
     return False
-
-
-def is_focus(s):
-    return FOCUSED.match(s.text) is not None
 
 
 def is_announcement(text):
@@ -262,17 +294,17 @@ def any_echo(s):
     return s.announced is None
 
 
-def run(log, calculator):
+def run(log, calculator, names):
     """Works the calculator; returns the actions with where each began in the log."""
     # Orca speaks the focused key once the window is its concern; only from
     # then on does it speak what the window announces. Now and then the
     # window is activated before Qt has learnt that Orca listens, and Orca
     # hears nothing of it; a focus move then tells it.
-    focused = log.wait_for(is_focus, 0, seconds=5)
+    focused = log.wait_for(log.is_focus, 0, seconds=5)
     if focused is None:
         start = log.mark()
         xdotool("key", "Tab")
-        focused = log.wait_for(is_focus, start)
+        focused = log.wait_for(log.is_focus, start)
     check(focused is not None, "Orca says the focused key once the window opens (%r)" % focused)
     if focused is None:
         return []
@@ -284,8 +316,9 @@ def run(log, calculator):
     check(wait_for_listener(event), "Orca listens for %s" % event)
 
     def ICBM():
-        centre = key_centre(calculator.pid, "ICBM")
-        check(centre is not None, 'the "ICBM" key is on the accessibility bus with its place')
+        centre = key_centre(calculator.pid, names["ICBM"])
+        check(centre is not None, 'the "ICBM" key (%r) is on the accessibility bus with its place'
+              % names["ICBM"])
         if centre is not None:
             xdotool("mousemove", str(centre[0]), str(centre[1]), "click", "1")
 
@@ -298,9 +331,10 @@ def run(log, calculator):
         ("typing . (refused)", lambda: xdotool("type", "."), [], any_echo),
         ("Enter", lambda: xdotool("key", "Return"), ["42"], is_announcement("42")),
         ("Escape", lambda: xdotool("key", "Escape"), ["0"], is_announcement("0")),
-        ('tabbing to "Seven"', lambda: check(focus_key(log, "Seven"), 'Tab reaches "Seven"'),
+        ('tabbing to "7"', lambda: check(focus_key(log, names["7"]),
+                                         'Tab reaches "7", which Orca calls %r' % names["7"]),
          [], lambda s: True),
-        ('Space on the focused "Seven"', lambda: xdotool("key", "space"), ["7"],
+        ('Space on the focused "7"', lambda: xdotool("key", "space"), ["7"],
          is_announcement("7")),
         ('a click on "ICBM"', ICBM, [MISSILE, EXPLOSION], is_announcement(EXPLOSION)),
         ("typing 5 during the blast", lambda: xdotool("type", "5"), [], any_echo),
@@ -316,24 +350,27 @@ def run(log, calculator):
     return done
 
 
-def main(program, way, program_first):
-    log = OrcaLog(way)
+def main(program, way, program_first, language):
+    log = OrcaLog(way, OrcasWords(language))
+    names = KEY_NAMES[language]
+    # The screen reader and the program speak the same language, whatever the caller's.
+    env = environment(language)
     # A user may start the screen reader before the calculator or after it.
-    calculator = subprocess.Popen([program]) if program_first else None
+    calculator = subprocess.Popen([program], env=env) if program_first else None
     if calculator is not None:
         check(wait_for_window(calculator.pid), "the calculator's window is on the accessibility bus")
     orca = subprocess.Popen([sys.executable, "-c", ORCA_BESIDE_OTHERS, shutil.which("orca"),
                              "--debug-file=" + log.path],
                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+                            stderr=subprocess.DEVNULL, env=env)
     actions = []
     try:
-        started = log.wait_for(lambda s: s.text == "Screen reader on.", 0)
-        check(started is not None, "Orca starts and says so")
+        started = log.wait_for(lambda s: s.text == log.words.started, 0)
+        check(started is not None, "Orca starts and says so (%r)" % log.words.started)
         if started is not None:
             if calculator is None:
-                calculator = subprocess.Popen([program])
-            actions = run(log, calculator)
+                calculator = subprocess.Popen([program], env=env)
+            actions = run(log, calculator, names)
     finally:
         # Orca first, while the window it may still be asking about answers.
         # Orca runs its Python signal handlers only when an event or a timer
@@ -345,6 +382,10 @@ def main(program, way, program_first):
             stop(calculator, "the calculator")
 
     print("Orca said:\n" + "\n".join("  SPEECH OUTPUT: %r" % s for s in log.since(0)), flush=True)
+    focused = [log.focused_name(s) for s in log.since(0) if log.is_focus(s)]
+    strangers = [name for name in focused if name not in names.values()]
+    check(focused and not strangers, "Orca names each key it focuses in %s (named: %s)"
+          % (language, focused or "none"))
     ends = [start for _, _, start in actions[1:]] + [None]
     for (what, expected, start), end in zip(actions, ends):
         heard = announced(log.since(start, end))
@@ -355,5 +396,11 @@ def main(program, way, program_first):
 if __name__ == "__main__":
     if sys.argv[2] not in ("notices", "announcements"):
         sys.exit("the second argument says how the program announces: notices or announcements")
-    main(sys.argv[1], sys.argv[2], program_first="--program-first" in sys.argv[3:])
+    options = sys.argv[3:]
+    languages = [o.split("=", 1)[1] for o in options if o.startswith("--language=")]
+    unknown = [o for o in options if o != "--program-first" and not o.startswith("--language=")]
+    if unknown or len(languages) > 1:
+        sys.exit("options: --program-first, --language=en|ja (not %s)" % " ".join(unknown or languages))
+    main(sys.argv[1], sys.argv[2], program_first="--program-first" in options,
+         language=language_argument(languages[0] if languages else "en"))
     sys.exit(1 if failures else 0)

@@ -3,7 +3,7 @@
 # with a D-Bus session, the accessibility bus and a speech server, and a home
 # directory of its own for Orca's and the speech server's settings. Every
 # process it starts is stopped when it ends.
-#   orca_speaks.sh PROGRAM notices|announcements [--program-first]
+#   orca_speaks.sh PROGRAM notices|announcements [--program-first] [--language=en|ja]
 set -euo pipefail
 program="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -14,7 +14,8 @@ for tool in orca speech-dispatcher xdotool openbox Xvfb dbus-launch /usr/libexec
         || fail "missing $tool: scripts/install-deps.sh test installs it"
 done
 
-# Orca speaks the user's language; the checks read its English.
+# Orca speaks the user's language, and the caller's must not reach it:
+# orca_speaks.py starts Orca and the program in the language it is asked for.
 export LC_ALL=C.UTF-8
 unset LANGUAGE
 export HOME="$scratch/home"

@@ -1,8 +1,12 @@
 #!/usr/bin/python3
 """A screen reader's view of the calculator over the AT-SPI bus.
 
-Starts the program given on the command line, finds its window, presses
-"7", "*", "6", "=" through the keys' Press actions, reads the display and
+    screen_reader.py PROGRAM en|ja
+
+Starts the program given on the command line in the language named after it
+(whatever the caller's locale), finds its window, checks that every key and
+the display's description are named in that language, presses "7", "*", "6",
+"=" through the keys' Press actions by those names, reads the display and
 waits for its change event, then presses "ICBM" and reads the explosion.
 Exits 0 when everything a blind user needs was there, else prints what was
 missing and exits 1.
@@ -14,6 +18,10 @@ import time
 
 import pyatspi
 from gi.repository import GLib
+
+# The shared table is read from the source tree, which a test leaves as it was.
+sys.dont_write_bytecode = True
+from languages import DISPLAY_DESCRIPTIONS, KEY_NAMES, environment, language_argument
 
 EXPLOSION = "ドカーーーーーン！"
 failures = []
@@ -58,8 +66,9 @@ def descendants(node):
         yield from descendants(child)
 
 
-def main():
-    program = subprocess.Popen(sys.argv[1:])
+def main(program_file, language):
+    names = KEY_NAMES[language]
+    program = subprocess.Popen([program_file], env=environment(language))
     try:
         app = wait_for(lambda: application(program.pid), 20)
         check(app is not None, "the program is on the accessibility bus")
@@ -80,6 +89,14 @@ def main():
             return
         display = labels[0]
         check(display.name == "0", 'the display reads "0" at start (name: %r)' % display.name)
+        description = DISPLAY_DESCRIPTIONS[language]
+        check(display.description == description, "the display is described as %r (description: %r)"
+              % (description, display.description))
+        missing = [name for name in names.values() if name not in keys]
+        unexpected = sorted(set(keys) - set(names.values()))
+        check(not missing and not unexpected,
+              "the keys are named in %s (missing: %s; not expected: %s)"
+              % (language, missing or "none", unexpected or "none"))
 
         changes = []
 
@@ -92,15 +109,19 @@ def main():
         for event in events:
             pyatspi.Registry.registerEventListener(on_change, event)
 
-        for name in ["Seven", "Multiply", "Six", "Equals"]:
-            check(name in keys, "a key named %r" % name)
+        for caption in ["7", "*", "6", "="]:
+            name = names[caption]
+            check(name in keys, 'the "%s" key is named %r' % (caption, name))
             if name in keys:
                 keys[name].queryAction().doAction(0)
         check(wait_for(lambda: display.name == "42", 5),
               'the display reads "42" after 7 * 6 = (name: %r)' % display.name)
         check(wait_for(lambda: changes, 5), "the display announced its change")
 
-        keys["ICBM"].queryAction().doAction(0)
+        check(names["ICBM"] in keys, 'the "ICBM" key is named %r' % names["ICBM"])
+        if names["ICBM"] not in keys:
+            return
+        keys[names["ICBM"]].queryAction().doAction(0)
         check(wait_for(lambda: display.name == EXPLOSION, 5),
               "the explosion can be read during the blast (name: %r)" % display.name)
         for event in events:
@@ -111,5 +132,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) != 3:
+        sys.exit("usage: screen_reader.py PROGRAM en|ja")
+    main(sys.argv[1], language_argument(sys.argv[2]))
     sys.exit(1 if failures else 0)
