@@ -7,7 +7,7 @@
 //       writes OUT_DIR/catalogue_ids.h (the English texts, sorted, each with
 //       its string id), OUT_DIR/catalogue_translations.inc (each language's
 //       texts in the same order) and OUT_DIR/catalogue_strings.rc (a Windows
-//       string table per language, English as the neutral one).
+//       string table per language, English's among them).
 //   po_convert nsis-template TEXTS OUT.pot
 //       writes the installer's texts (cmake/nsis/texts.txt) as a template.
 //   po_convert nsis TEXTS OUT.nsh LANGUAGE.po...
@@ -366,7 +366,10 @@ void WriteSources(const Table& table, const std::string& dir) {
         }
         rc << "END\n\n";
     };
-    stringTable(0, 0, table.english);  // LANG_NEUTRAL, SUBLANG_NEUTRAL: English
+    // English as English (US), not as the neutral language: the resource
+    // loader tries a neutral table before the user's language (Wine does),
+    // and takes English where it has no table in the user's language.
+    stringTable(0x09, 0x01, table.english);  // LANG_ENGLISH, SUBLANG_ENGLISH_US
     for (const auto& [language, texts] : table.languages) {
         stringTable(WindowsLanguageOf(language).primary, 1, texts);  // SUBLANG_DEFAULT
     }

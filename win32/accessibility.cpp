@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include "win32/wide_text.h"
-
 namespace plomvar {
 namespace {
 
@@ -54,16 +52,12 @@ AccessibleNames::~AccessibleNames() {
     }
 }
 
-void AccessibleNames::Name(HWND control, const char* name) {
-    Set(control, PROPID_ACC_NAME, WideFromUtf8(name));
-}
-
 void AccessibleNames::Name(HWND control, const std::wstring& name) {
     Set(control, PROPID_ACC_NAME, name);
 }
 
-void AccessibleNames::Describe(HWND control, const char* description) {
-    Set(control, PROPID_ACC_DESCRIPTION, WideFromUtf8(description));
+void AccessibleNames::Describe(HWND control, const std::wstring& description) {
+    Set(control, PROPID_ACC_DESCRIPTION, description);
 }
 
 void AccessibleNames::MakeLiveRegion(HWND control) {

@@ -23,9 +23,8 @@ class AccessibleNames {
     AccessibleNames(const AccessibleNames&) = delete;
     AccessibleNames& operator=(const AccessibleNames&) = delete;
 
-    void Name(HWND control, const char* name);  // UTF-8
     void Name(HWND control, const std::wstring& name);
-    void Describe(HWND control, const char* description);  // UTF-8
+    void Describe(HWND control, const std::wstring& description);
     // A polite live region: a screen reader speaks its new name when the
     // program raises EVENT_OBJECT_LIVEREGIONCHANGED for it.
     void MakeLiveRegion(HWND control);

@@ -4,21 +4,26 @@
 
 #include "form/design.h"
 #include "form/display_rules.h"
+#include "win32/texts.h"
 #include "win32/wide_text.h"
 
 namespace plomvar {
 namespace {
 
 // Every word that screen readers hear from the window, apart from what the
-// display shows: one place to take them from, in UTF-8.
+// display shows: one place to take them from, in the user's language.
 struct SpokenWords {
-    const char* name;
-    const char* description;  // null for none
+    std::wstring name;
+    std::wstring description;  // empty for none
 };
-SpokenWords WordsForKey(std::size_t key) {
-    return {kKeyControls[key].accessibleName, kKeyControls[key].tooltip};
+SpokenWords WordsForKey(HINSTANCE module, std::size_t key) {
+    const KeyControl& control = kKeyControls[key];
+    return {LoadText(module, control.accessibleName),
+            control.tooltip ? LoadText(module, control.tooltip) : std::wstring()};
 }
-SpokenWords WordsForDisplay() { return {nullptr, kDisplayDescription}; }
+SpokenWords WordsForDisplay(HINSTANCE module) {
+    return {{}, LoadText(module, kDisplayDescription)};
+}
 
 constexpr UINT_PTR kSubclassId = 1;
 
@@ -52,15 +57,16 @@ void Announcer::NameControlsOnce() {
         return;
     }
     names_.emplace();
+    const auto module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
     for (std::size_t i = 0; i < kKeyCount; ++i) {
-        const SpokenWords words = WordsForKey(i);
+        const SpokenWords words = WordsForKey(module, i);
         names_->Name(keys_[i], words.name);
-        if (words.description != nullptr) {
+        if (!words.description.empty()) {
             names_->Describe(keys_[i], words.description);
         }
     }
     names_->Name(display_, WideFromUtf32(spoken_));
-    names_->Describe(display_, WordsForDisplay().description);
+    names_->Describe(display_, WordsForDisplay(module).description);
     names_->MakeLiveRegion(display_);
 }
 

@@ -24,7 +24,9 @@ fi
 # Wine 10 aborts ("free(): invalid pointer") whenever it is set.
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME TMPDIR
+unset WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME TMPDIR LANGUAGE
+# An English Windows, whose installer speaks English; a Japanese one below.
+export LC_ALL=C.UTF-8
 mkdir -p "$HOME"
 trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
 
@@ -68,6 +70,16 @@ expect_value() { # <name> <value>
     [ "$actual" = "$2" ] || fail "uninstall entry $1 is \"$actual\", expected \"$2\""
 }
 
+# The shortcut's description, which the Start menu shows as its tooltip, is
+# kept in the shortcut as UTF-16LE.
+shortcut_says() { # <description>
+    local bytes
+    bytes=$(printf %s "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -s ' \n' ' ' |
+                sed 's/ \([0-9a-f][0-9a-f]\)/\\x\1/g' | tr -d ' ')
+    LC_ALL=C grep -qaP "$bytes" "$shortcut" 2>/dev/null ||
+        fail "the Start menu shortcut is not described as \"$1\""
+}
+
 install() { # <installer>
     wine "$1" /S || fail "$(basename "$1") /S ended with status $?"
     wineserver --wait
@@ -76,12 +88,13 @@ install() { # <installer>
 check_installed() {
     local listing
     listing=$(cd "$folder" 2>/dev/null && ls | tr '\n' ' ')
-    [ "$listing" = "LICENSE.txt README.txt plomvar.exe uninstall.exe " ] ||
-        fail "C:\\Program Files\\Plomvar holds \"$listing\", expected LICENSE.txt README.txt plomvar.exe uninstall.exe"
-    for file in plomvar.exe LICENSE.txt README.txt; do
+    [ "$listing" = "LICENSE.txt README.ja.txt README.txt plomvar.exe uninstall.exe " ] ||
+        fail "C:\\Program Files\\Plomvar holds \"$listing\", expected LICENSE.txt README.ja.txt README.txt plomvar.exe uninstall.exe"
+    for file in plomvar.exe LICENSE.txt README.txt README.ja.txt; do
         cmp -s "$folder/$file" "$staged/$file" || fail "the installed $file is not the packaged one"
     done
     [ -f "$shortcut" ] || fail "no Start menu shortcut Plomvar.lnk for all users"
+    shortcut_says "Add, subtract, multiply and divide from left to right"
     expect_value DisplayName "Plomvar"
     expect_value DisplayVersion "$version"
     expect_value Publisher "The Plomvar developers"
@@ -194,5 +207,15 @@ press_in_uninstaller Return || fail "the uninstaller's last page was gone before
 timeout 60 tail --pid=$uninstalling -f /dev/null || fail "the uninstaller did not end after Close"
 wineserver --wait
 check_nothing_left "after the interactive uninstall"
+
+# On a Japanese Windows the installer speaks Japanese, and so does the
+# shortcut's description; the program and its files are the same.
+echo "Installing on a Japanese Windows"
+LC_ALL=ja_JP.UTF-8 install "$installer"
+[ -f "$folder/README.ja.txt" ] || fail "no README.ja.txt in C:\\Program Files\\Plomvar"
+shortcut_says "左から順に足し算・引き算・掛け算・割り算をします"
+wine cmd /c "$(winepath -w "$work/uninstall.bat")" >/dev/null || fail "$quiet ended with status $?"
+wineserver --wait
+check_nothing_left "after the uninstall on a Japanese Windows"
 
 [ $failures -eq 0 ]

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The portable zip for Windows: one folder holding the program, its licence and
-# a README, as text with Windows line ends, every entry dated at the release;
+# a README in English and in Japanese, as text with Windows line ends, every entry dated at the release;
 # a program that needs no DLL beside it.
 #   check_zip.sh <cpack> <build dir> <work dir> <version> <release date YYYY-MM-DD>
 set -euo pipefail
@@ -18,7 +18,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 entries=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-expected="$folder/LICENSE.txt $folder/README.txt $folder/plomvar.exe "
+expected="$folder/LICENSE.txt $folder/README.ja.txt $folder/README.txt $folder/plomvar.exe "
 [ "$entries" = "$expected" ] || fail "the zip holds \"$entries\", expected \"$expected\""
 
 # zipinfo -T: the time of each entry as yyyymmdd.hhmmss, read in UTC.
@@ -38,7 +38,7 @@ foreign=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\tDLL Name: //p'
               grep -viE '^(kernel32|user32|gdi32|comctl32|winmm|ole32|oleaut32|oleacc|uxtheme|shell32|advapi32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$' || true)
 [ -z "$foreign" ] || fail "plomvar.exe needs DLLs that Windows does not have: $foreign"
 
-for text in LICENSE.txt README.txt; do
+for text in LICENSE.txt README.txt README.ja.txt; do
     file="$work/unpacked/$folder/$text"
     lines=$(wc -l <"$file")
     crlf=$(grep -c $'\r$' "$file" || true)
@@ -47,5 +47,7 @@ for text in LICENSE.txt README.txt; do
 done
 grep -q "^Plomvar $version for Windows" "$work/unpacked/$folder/README.txt" ||
     fail "README.txt does not begin with \"Plomvar $version for Windows\""
+grep -q "^Plomvar $version Windows 版" "$work/unpacked/$folder/README.ja.txt" ||
+    fail "README.ja.txt does not begin with \"Plomvar $version Windows 版\""
 grep -q "MIT License" "$work/unpacked/$folder/LICENSE.txt" || fail "LICENSE.txt is not the MIT License"
 [ $failures -eq 0 ]
