@@ -471,8 +471,12 @@ std::string WithBreakPoints(const std::string& page) {
     std::string out;
     bool broken = false;
     std::istringstream lines(page);
+    int sections = 0;
     for (std::string line; std::getline(lines, line);) {
         const bool request = line.starts_with(".") || line.starts_with("'");
+        sections += line.starts_with(".SH") ? 1 : 0;
+        // The first section, NAME, is what whatis reads, as plain text.
+        const bool name = sections == 1;
         for (std::size_t i = 0; i < line.size();) {
             const std::size_t n =
                 std::min<std::size_t>(width(static_cast<unsigned char>(line[i])), line.size() - i);
@@ -480,7 +484,7 @@ std::string WithBreakPoints(const std::string& page) {
             out += character;
             i += n;
             const std::string_view next(line.data() + i, line.size() - i);
-            if (!request && n >= 3 && !next.empty() &&
+            if (!request && !name && n >= 3 && !next.empty() &&
                 static_cast<unsigned char>(next[0]) >= 0xE0 &&
                 !startsWithAny(next, kNoBreakBefore) && !startsWithAny(character, kNoBreakAfter)) {
                 out += "\\:";
