@@ -126,10 +126,10 @@ check_machine() {
 }
 
 # The kernel ends the run's other processes after it, each in its own time.
-kill_run() {
-    kill -9 "$1"
-    wait "$1" 2>/dev/null || true
-    wait_until "end of the run's processes" nothing_runs_in_cache
+kill_runs() {
+    kill -9 "$@"
+    wait "$@" 2>/dev/null || true
+    wait_until "end of the runs' processes" nothing_runs_in_cache
 }
 nothing_runs_in_cache() { ! left_in_cache | grep -q '^process'; }
 
@@ -140,14 +140,14 @@ if wait_until "root reached" roots_reached 1; then
         fail "the run's own namespace should show its root's mounts"
     grep -q " $cache/" /proc/self/mountinfo && fail "the root's mounts should not reach this namespace"
 fi
-kill_run "$started"
+kill_runs "$started"
 check_machine "killed while mounted"
 
 echo "A run killed with kill -9 while it copies the pristine root, the cache given through a symbolic link"
 start_run "$scratch/through-a-link" "$scratch/copying.log"
 wait_until "copy" copy_going_on "$started" || true
 [ -n "${copying:-}" ] && kill -STOP "$copying"
-kill_run "$started"
+kill_runs "$started"
 check_machine "killed while copying"
 grep -q "left by a run that ended without cleaning up" "$scratch/copying.log" ||
     fail "the run killed while mounted should have been swept by the next: $(cat "$scratch/copying.log")"
@@ -163,20 +163,22 @@ second=$started
 if wait_until "two roots reached at once" roots_reached 2; then
     find "$cache/$release/work" -name archives-locked | grep -q . && fail "two roots shared one apt folder"
     new_roots_reached | while IFS= read -r root; do echo >"$root/let-go"; done
+    for run in "$first" "$second"; do
+        status=0
+        wait "$run" || status=$?
+        [ "$status" -eq 1 ] || fail "a run let go should fail at the stand-in's status 1, not $status"
+    done
+    grep -q "ended with status 1 before the window showed" "$scratch/first.log" ||
+        fail "the first run should have ended at ./run.sh: $(cat "$scratch/first.log")"
+    grep -q "left by a run that ended without cleaning up" "$scratch/first.log" "$scratch/second.log" ||
+        fail "the killed runs' folders should have been swept"
+    [ -z "$(ls -A "$cache/$release/work")" ] || fail "the runs' folders should be gone: $(ls "$cache/$release/work")"
+    [ -e "$cache/$release/archives/downloaded_1.0_all.deb" ] ||
+        fail "what a root downloaded should be kept in the shared archives"
+else
+    kill_runs "$first" "$second"
 fi
-for run in "$first" "$second"; do
-    status=0
-    wait "$run" || status=$?
-    [ "$status" -eq 1 ] || fail "a run let go should fail at the stand-in's status 1, not $status"
-done
-grep -q "ended with status 1 before the window showed" "$scratch/first.log" ||
-    fail "the first run should have ended at ./run.sh: $(cat "$scratch/first.log")"
-grep -q "left by a run that ended without cleaning up" "$scratch/first.log" "$scratch/second.log" ||
-    fail "the killed runs' folders should have been swept"
 check_machine "two runs at once"
-[ -z "$(ls -A "$cache/$release/work")" ] || fail "the runs' folders should be gone: $(ls "$cache/$release/work")"
-[ -e "$cache/$release/archives/downloaded_1.0_all.deb" ] ||
-    fail "what a root downloaded should be kept in the shared archives"
 
 if [ $failures -eq 0 ]; then
     rm -rf --one-file-system "$scratch"
