@@ -14,18 +14,20 @@ scripts/check-format.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_WERROR=ON -DPLOMVAR_TESTS=ON -DPLOMVAR_BENCH=ON
 cmake --build build
-scripts/with-display.sh ctest --test-dir build --output-on-failure -j "$jobs"
+# The fresh-machine check's safety test (label root) needs root and takes a
+# minute: run by hand, `sudo ctest --test-dir build -L root`.
+scripts/with-display.sh ctest --test-dir build --output-on-failure -j "$jobs" -LE root
 
 # The tests again with the sanitizers, the window's included; any report fails
 # the test, a leak included (tests/lsan.supp suppresses none today, and a
 # leaking window built for the purpose checks that leaks are caught). The soak is left out, since the sanitizers' own bookkeeping
 # grows the memory that it watches, and so are the checks of the installed
 # program on real desktops and of the Debian package, which test the release
-# build's program file rather than the code.
+# build's program file rather than the code, nor the set-up scripts' tests.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_WERROR=ON \
     -DPLOMVAR_SANITIZE=ON -DPLOMVAR_TESTS=ON -DPLOMVAR_WINDOW=ON -DPLOMVAR_BENCH=OFF
 cmake --build build-asan
-scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "soak|desktop|package"
+scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "soak|desktop|package|setup|root"
 
 # The engine and launch tests built as Windows programs and run under Wine.
 scripts/test-windows.sh

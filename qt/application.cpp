@@ -6,8 +6,12 @@
 #include <QLocale>
 #include <QMessageLogger>
 #include <QPixmap>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "form/design.h"
@@ -51,27 +55,55 @@ struct StartGuard::KeptMessages {
 
 namespace {
 
-// Qt takes a plain function as its message handler, so the guard's messages
-// can only be reached through this while one is held.
-StartGuard::KeptMessages* keptMessages = nullptr;
+// Qt takes a plain function as its message handler, and calls it from
+// whichever thread logs, so the guard's messages are reached through this,
+// under its lock, while a guard is held.
+struct Keeper {
+    std::mutex mutex;
+    StartGuard::KeptMessages* kept = nullptr;
+};
+
+Keeper& TheKeeper() {
+    static Keeper keeper;
+    return keeper;
+}
 
 const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
-void KeepMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) {
-        const auto& messages = keptMessages->messages;
-        const QString reason = messages.empty() ? text.section('\n', 0, 0) : messages.front().text;
-        const std::string line = NoDisplayText(ReadPlatformEnvironment(), reason.toStdString());
-        std::fputs(line.c_str(), stderr);
-        std::fflush(stderr);
-        std::_Exit(kNoDisplayStatus);
+void PassOn(const KeptMessage& message);
+
+[[noreturn]] void SayNoDisplay(const std::vector<KeptMessage>& kept, const QString& fatalText) {
+    std::vector<QtMessage> messages;
+    messages.reserve(kept.size());
+    for (const KeptMessage& message : kept) {
+        messages.push_back({message.category, message.text.toStdString()});
     }
-    keptMessages->messages.push_back({type,
-                                      context.category ? context.category : "",
-                                      context.file ? context.file : "",
-                                      context.line,
-                                      context.function ? context.function : "",
-                                      text});
+    const std::string reason = NoDisplayReason(messages, fatalText.toStdString());
+    const std::string line = NoDisplayText(ReadPlatformEnvironment(), reason);
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(kNoDisplayStatus);
+}
+
+void KeepMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    KeptMessage message{type,
+                        context.category ? context.category : "",
+                        context.file ? context.file : "",
+                        context.line,
+                        context.function ? context.function : "",
+                        text};
+    Keeper& keeper = TheKeeper();
+    std::unique_lock lock(keeper.mutex);
+    if (keeper.kept == nullptr) {
+        // Logged by another thread as the guard ended: Qt's handler now.
+        lock.unlock();
+        PassOn(message);
+        return;
+    }
+    if (type == QtFatalMsg) {
+        SayNoDisplay(keeper.kept->messages, text);
+    }
+    keeper.kept->messages.push_back(std::move(message));
 }
 
 void PassOn(const KeptMessage& message) {
@@ -111,6 +143,26 @@ PlatformEnvironment ReadPlatformEnvironment() {
             .waylandDisplay = Variable("WAYLAND_DISPLAY")};
 }
 
+std::string NoDisplayReason(const std::vector<QtMessage>& kept, const std::string& fatalText) {
+    const auto platformSays = [](const QtMessage& message, bool loader) {
+        constexpr std::string_view kPlatform = "qt.qpa.";
+        constexpr std::string_view kLoader = "qt.qpa.plugin";
+        return message.category.starts_with(kPlatform) && (message.category == kLoader) == loader;
+    };
+    for (const bool loader : {false, true}) {
+        const auto found = std::ranges::find_if(
+            kept, [&](const QtMessage& message) { return platformSays(message, loader); });
+        if (found != kept.end()) {
+            return found->text.substr(0, found->text.find('\n'));
+        }
+    }
+    // "... no Qt platform plugin could be initialized. Reinstalling the
+    // application may fix this problem.": the advice is for a broken install.
+    const std::string firstLine = fatalText.substr(0, fatalText.find('\n'));
+    const auto sentenceEnd = firstLine.find(". ");
+    return sentenceEnd == std::string::npos ? firstLine : firstLine.substr(0, sentenceEnd + 1);
+}
+
 std::string NoDisplayText(const PlatformEnvironment& environment, const std::string& qtReason) {
     const auto end = qtReason.find_last_not_of(' ');
     std::string text = "plomvar: cannot open the window: " + qtReason.substr(0, end + 1);
@@ -121,14 +173,22 @@ std::string NoDisplayText(const PlatformEnvironment& environment, const std::str
 }
 
 StartGuard::StartGuard() : kept_(std::make_unique<KeptMessages>()) {
-    keptMessages = kept_.get();
+    {
+        const std::lock_guard lock(TheKeeper().mutex);
+        TheKeeper().kept = kept_.get();
+    }
     kept_->previous = qInstallMessageHandler(KeepMessage);
 }
 
 StartGuard::~StartGuard() {
     qInstallMessageHandler(kept_->previous);
-    keptMessages = nullptr;
-    for (const KeptMessage& message : kept_->messages) {
+    std::vector<KeptMessage> messages;
+    {
+        const std::lock_guard lock(TheKeeper().mutex);
+        TheKeeper().kept = nullptr;
+        messages.swap(kept_->messages);
+    }
+    for (const KeptMessage& message : messages) {
         PassOn(message);
     }
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "form/texts.h"
 
@@ -43,8 +44,21 @@ void SetUpApplication();
 // The exit status of a start that found no display to open the window on.
 inline constexpr int kNoDisplayStatus = 1;
 
+// A message that Qt logged, by its category.
+struct QtMessage {
+    std::string category;
+    std::string text;
+};
+
+// Why Qt could not open its platform, from the messages it logged meanwhile
+// and its fatal message's text. Its platform plugins' own messages (qt.qpa.*)
+// name the display and what failed, the plugin loader's (qt.qpa.plugin) only
+// which plugin failed, and the fatal message only that none could start;
+// anything else Qt logged on the way is about something else.
+std::string NoDisplayReason(const std::vector<QtMessage>& kept, const std::string& fatalText);
+
 // The one line said on standard error when Qt could not open its platform:
-// Qt's first word on why, and whether any display was named at all.
+// Qt's word on why, and whether any display was named at all.
 std::string NoDisplayText(const PlatformEnvironment& environment, const std::string& qtReason);
 
 // Held while the QApplication is made. Qt's platform plugin aborts the

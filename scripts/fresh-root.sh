@@ -21,19 +21,31 @@
 #     --keep      keep the root afterwards, and print where it is
 #
 # Kept between runs, in $PLOMVAR_FRESH_ROOT_CACHE (default
-# /var/cache/plomvar-fresh-root): RELEASE/pristine, the untouched minimal root
-# (made anew once it is a month old), and RELEASE/archives, the packages
-# downloaded for that release, which apt in each new root reads and adds to.
-# Nothing a run installs or builds is kept: each run starts from copies of
-# the pristine root, removed at the end.
+# /var/cache/plomvar-fresh-root), for each RELEASE: RELEASE/pristine, the
+# untouched minimal root (made anew once it is a month old), and
+# RELEASE/archives, the packages downloaded for that release, which apt in
+# each new root reads and adds to. Nothing a run installs or builds is kept:
+# each run works in RELEASE/work/ on copies of the pristine root, removed at
+# the end (--keep moves them to RELEASE/kept/ instead). Runs may share the
+# cache, several at once.
+#
+# The machine is kept out of reach: the run lives in a mount namespace and a
+# PID namespace of its own, so that none of its mounts is ever seen outside
+# it and all of them, with every process it started, end with it, even when
+# it is killed with `kill -9`. Each root has a /dev of its own, and a delete
+# never crosses into another file system nor starts while anything is
+# mounted beneath what it deletes.
 set -euo pipefail
-top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+top="$(cd -P "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)"
+self="$top/scripts/fresh-root.sh"
+default_cache=/var/cache/plomvar-fresh-root
 
 usage() {
-    sed -n '/^#   scripts/,/^#     --keep/p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '/^#   scripts/,/^#     --keep/p' "$self" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 [ $# -ge 1 ] || usage
+arguments=("$@")
 release="$1"
 shift
 from=clone as=root keep=false only_run=false
@@ -48,118 +60,261 @@ while [ $# -gt 0 ]; do
 done
 case "$from" in clone | tarball) ;; *) usage ;; esac
 case "$as" in root | sudo) ;; *) usage ;; esac
-
-if [ "$(id -u)" -ne 0 ]; then
-    exec sudo "$0" "$release" --from "$from" --as "$as" $($keep && echo --keep) \
-        $($only_run && echo --only-run)
-fi
+# The release names a folder of the cache: a plain name only.
+[[ $release =~ ^[a-z][a-z0-9-]*$ ]] || usage
 
 say() { echo "== fresh $release ($from, as $as): $*"; }
 fail() {
     echo "FAIL: fresh $release ($from, as $as): $*" >&2
     exit 1
 }
-started=$SECONDS
+
+# sudo clears the environment: the cache's folder goes through as an
+# argument of env, absolute, as the caller meant it from their own folder.
+if [ "$(id -u)" -ne 0 ]; then
+    cache="$(realpath -m -- "${PLOMVAR_FRESH_ROOT_CACHE:-$default_cache}")"
+    exec sudo env PLOMVAR_FRESH_ROOT_CACHE="$cache" "$self" "${arguments[@]}"
+fi
 
 # What this script itself uses on the machine that runs it.
-host_tools=(debootstrap xvfb xauth xdotool x11-utils)
-[ "$from" = clone ] && host_tools+=(git)
-missing=()
-for package in "${host_tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+install_host_tools() {
+    local tools=(debootstrap xvfb xauth xdotool x11-utils) missing=() package
+    [ "$from" = clone ] && tools+=(git)
+    for package in "${tools[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
+    say "installing ${missing[*]} on this machine"
     DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
-fi
-if [ "$from" = clone ] && ! git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
-    fail "$top is no git checkout; use --from tarball"
-fi
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
+}
 
-cache="${PLOMVAR_FRESH_ROOT_CACHE:-/var/cache/plomvar-fresh-root}"
-pristine="$cache/$release/pristine"
-archives="$cache/$release/archives"
-mkdir -p "$archives" "$cache/work"
-# Two runs may share the cache: the pristine root is made under a lock.
-exec 9>"$cache/$release.lock"
-flock 9
-if [ -d "$pristine" ] && [ -n "$(find "$pristine" -maxdepth 0 -mtime +30)" ]; then
-    say "the pristine root is older than a month: making it anew"
-    rm -rf "$pristine"
-fi
-if [ ! -d "$pristine" ]; then
+# Everything else runs in namespaces of its own (see the top), entered once.
+# The marker is the PID namespace that the run started in: inside, this
+# process must be the first of another one.
+enter_namespaces() {
+    local outer
+    outer="$(readlink /proc/self/ns/pid)"
+    if [ "${PLOMVAR_FRESH_ROOT_OUTER_PID_NS:-}" = "" ]; then
+        install_host_tools
+        if [ "$from" = clone ] && ! git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
+            fail "$top is no git checkout; use --from tarball"
+        fi
+        exec unshare --mount --propagation private --pid --kill-child --mount-proc \
+            env PLOMVAR_FRESH_ROOT_OUTER_PID_NS="$outer" "$self" "${arguments[@]}"
+    fi
+    if [ $$ -ne 1 ] || [ "$outer" = "$PLOMVAR_FRESH_ROOT_OUTER_PID_NS" ]; then
+        fail "not the first process of a PID namespace of its own"
+    fi
+}
+
+# The cache's folder, resolved: its path is compared with what the kernel
+# shows (mounts, a process's root), which is always the resolved form. As
+# what is in it runs as root, nobody else may write to it.
+resolve_cache() {
+    local given="${PLOMVAR_FRESH_ROOT_CACHE:-$default_cache}"
+    mkdir -p -- "$given"
+    cache="$(realpath -e -- "$given")"
+    [ "$cache" != / ] || fail "the cache cannot be /"
+    if [ "$(stat -c %u "$cache")" -ne 0 ] || [ -n "$(find "$cache" -maxdepth 0 -perm /022)" ]; then
+        fail "$cache must belong to root and be writable by root alone"
+    fi
+}
+
+# The mount points at or beneath DIR in this namespace, deepest first.
+# (/proc/self/mountinfo writes a space, tab, newline or backslash as \ and
+# three octal digits.)
+mounts_beneath() {
+    awk -v dir="$1" '
+        function decode(text,   out, at) {
+            out = ""
+            while ((at = index(text, "\\")) > 0) {
+                out = out substr(text, 1, at - 1) \
+                    sprintf("%c", substr(text, at + 1, 1) * 64 + substr(text, at + 2, 1) * 8 + substr(text, at + 3, 1))
+                text = substr(text, at + 4)
+            }
+            return out text
+        }
+        { point = decode($5) }
+        point == dir || index(point, dir "/") == 1 { print point }' /proc/self/mountinfo | sort -r
+}
+
+# Unmounts everything beneath DIR, each mount with what is mounted on it. A
+# mount still busy is detached lazily: in this private namespace that takes
+# nothing from the machine's own mounts.
+unmount_beneath() {
+    local point
+    mounts_beneath "$1" | while IFS= read -r point; do
+        umount --recursive -- "$point" 2>/dev/null || umount --recursive --lazy -- "$point" 2>/dev/null || true
+    done
+}
+
+# Deletes DIR, but never anything mounted in it: it refuses while anything is
+# mounted beneath, and does not cross into another file system.
+remove_tree() {
+    local dir="$1" mounted
+    mounted="$(mounts_beneath "$dir")"
+    if [ -n "$mounted" ]; then
+        echo "Not deleting $dir: something is still mounted beneath it: $mounted" >&2
+        return 1
+    fi
+    rm -rf --one-file-system -- "$dir"
+}
+
+# Takes the release's lock in MODE (--shared or --exclusive), saying once why
+# it waits when another run holds it.
+wait_for_lock() {
+    local mode="$1" why="$2"
+    flock "$mode" --nonblock 9 && return
+    say "waiting for $why…"
+    flock "$mode" 9
+}
+
+# Only while no other run of the release is going on: the work folders of
+# killed runs are removed, and the pristine root made when missing or a month old.
+prepare_release() {
+    local stale
+    for stale in "$work"/*; do
+        [ -e "$stale" ] || continue
+        say "removing $stale, left by a run that ended without cleaning up"
+        remove_tree "$stale" || true
+    done
+    if [ -d "$pristine" ] && [ -n "$(find "$pristine" -maxdepth 0 -mtime +30)" ]; then
+        say "the pristine root is older than a month: making it anew"
+        remove_tree "$pristine"
+    fi
+    [ -d "$pristine" ] || make_pristine
+}
+
+make_pristine() {
+    local new="$release_dir/pristine.new" log="$release_dir/debootstrap.log"
     say "making a pristine minimal root with debootstrap"
-    rm -rf "$pristine.new"
-    debootstrap --variant=minbase --cache-dir="$archives" "$release" "$pristine.new" \
-        http://deb.debian.org/debian >"$cache/$release.debootstrap.log" 2>&1 ||
-        fail "debootstrap failed: $(tail -n 5 "$cache/$release.debootstrap.log")"
-    mv "$pristine.new" "$pristine"
-fi
-flock -u 9
+    unmount_beneath "$new"
+    remove_tree "$new"
+    debootstrap --variant=minbase --cache-dir="$archives" "$release" "$new" >"$log" 2>&1 ||
+        fail "debootstrap failed: $(tail -n 5 "$log")"
+    unmount_beneath "$new"
+    mv -T -- "$new" "$pristine"
+}
 
-root="$(mktemp -d "$cache/work/$release.XXXXXX")"
-roots=("$root")
-xvfb_pid=""
-cleanup() {
-    local status=$? each proc mount
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    for each in "${roots[@]}"; do
-        # Whatever still runs inside the root (a program left by a failed step).
-        for proc in /proc/[0-9]*; do
-            [ "$(readlink "$proc/root" 2>/dev/null)" = "$each" ] && kill -9 "${proc#/proc/}" 2>/dev/null
-        done
-        for mount in $(awk -v root="$each" 'index($2, root) == 1 { print $2 }' /proc/mounts | sort -r); do
-            umount "$mount" 2>/dev/null || umount -l "$mount"
-        done
-        if $keep; then
-            echo "The root is kept at $each"
-        else
-            rm -rf "$each"
+# Runs of a release share its pristine root: each holds the release's lock
+# shared for its whole length. A run that finds none other going on takes it
+# alone for a moment to clean up and (re)make the pristine root; a pristine
+# root a month old is used as it is while other runs work on it.
+hold_release() {
+    exec 9>>"$release_dir/lock"
+    if flock --exclusive --nonblock 9; then
+        prepare_release
+    fi
+    wait_for_lock --shared "another run to finish making the pristine root of $release"
+    until [ -d "$pristine" ]; do
+        wait_for_lock --exclusive "the other runs of $release to finish, to make its pristine root"
+        prepare_release
+        wait_for_lock --shared "another run to finish making the pristine root of $release"
+    done
+}
+
+# Each run's apt gets a folder of its own, seeded with hard links to the
+# shared downloads: apt locks the folder it works in, so roots sharing one
+# would stop each other. What a run downloaded goes back at its end.
+seed_archives() {
+    mkdir -p "$run_archives/partial"
+    find "$archives" -maxdepth 1 -type f -name '*.deb' -exec ln -t "$run_archives" {} +
+}
+return_archives() {
+    local deb
+    for deb in "$run_archives"/*.deb; do
+        if [ -e "$deb" ] && [ ! -e "$archives/${deb##*/}" ]; then
+            ln -- "$deb" "$archives/" 2>/dev/null || true
         fi
     done
+}
+
+# A /dev of the root's own rather than the machine's, with what a build and
+# its tests open: nothing that a stray delete in the root could take from
+# the machine.
+make_dev() {
+    local dev="$1" node name major minor
+    mount -t tmpfs -o mode=0755,nosuid dev "$dev"
+    for node in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0; do
+        IFS=: read -r name major minor <<<"$node"
+        mknod -m 0666 "$dev/$name" c "$major" "$minor"
+    done
+    mkdir "$dev/pts" "$dev/shm"
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$dev/pts"
+    ln -s pts/ptmx "$dev/ptmx"
+    mount -t tmpfs -o mode=1777,nosuid,nodev shm "$dev/shm"
+    ln -s /proc/self/fd "$dev/fd"
+    ln -s /proc/self/fd/0 "$dev/stdin"
+    ln -s /proc/self/fd/1 "$dev/stdout"
+    ln -s /proc/self/fd/2 "$dev/stderr"
+}
+
+# A copy of the pristine root at ROOT, with the file systems a system needs.
+make_root() {
+    local root="$1"
+    mkdir "$root"
+    cp -a "$pristine/." "$root/"
+    mount -t proc proc "$root/proc"
+    mount -t sysfs -o ro sysfs "$root/sys"
+    make_dev "$root/dev"
+    mount --bind "$run_archives" "$root/var/cache/apt/archives"
+    # Written over, not through: the root's file could be a link out of it.
+    cp --remove-destination /etc/resolv.conf "$root/etc/resolv.conf"
+}
+
+# Ends every other process of the run (kill -1 reaches only this PID
+# namespace, whose first process this is), takes back the downloads,
+# unmounts, and deletes or keeps.
+cleanup() {
+    local status=$? root
+    set +e
+    trap - INT TERM HUP
+    kill -KILL -1 2>/dev/null
+    wait 2>/dev/null
+    return_archives
+    unmount_beneath "$run_dir"
+    if $keep; then
+        mv -T -- "$run_dir" "$kept/${run_dir##*/}" &&
+            for root in "$kept/${run_dir##*/}"/*root; do echo "The root is kept at $root"; done
+    else
+        remove_tree "$run_dir"
+    fi
     exit $status
 }
-trap cleanup EXIT
-cp -a "$pristine/." "$root/"
 
-mount -t proc proc "$root/proc"
-mount -t sysfs sysfs "$root/sys"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
-mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
-mount --bind "$archives" "$root/var/cache/apt/archives"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-# The private X server lives outside the root; only its socket is shown inside.
-mkdir -p "$root/tmp/.X11-unix"
-chmod 1777 "$root/tmp/.X11-unix"
-
-# The machine's administrator gives the user sudo, as a desktop installer does.
-home=/root
-if [ "$as" = sudo ]; then
-    say "adding a user with sudo"
-    chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
-    chroot "$root" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends sudo >/dev/null
-    chroot "$root" useradd --create-home --shell /bin/bash user
-    echo 'user ALL=(ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/user"
-    chmod 0440 "$root/etc/sudoers.d/user"
-    home=/home/user
-fi
-
-source_dir="$home/plomvar"
-say "copying the source in as a $from"
-if [ "$from" = clone ]; then
-    git clone -q --no-hardlinks "$top" "$root$source_dir"
-else
-    mkdir -p "$root$source_dir"
-    if git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
-        git -C "$top" archive --format=tar HEAD | tar -x -C "$root$source_dir"
-    else
-        tar -C "$top" --exclude=./.git --exclude='./build*' -c . | tar -x -C "$root$source_dir"
+# The private X server has a /tmp of its own, so that its socket and lock
+# file stay in the run's folder, and picks a display number that no other
+# server uses (-displayfd), which it writes once it listens. Sets display and
+# xvfb_pid.
+start_x_server() {
+    local x_tmp="$run_dir/x-tmp" number="" from_server
+    mkdir -m 1777 "$x_tmp" "$x_tmp/.X11-unix"
+    mkdir -m 1777 "$root/tmp/.X11-unix"
+    # shellcheck disable=SC2016 # the inner shell expands its own arguments
+    exec {from_server}< <(exec unshare --mount --propagation private sh -c \
+        'mount --bind "$1" /tmp && exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp' \
+        sh "$x_tmp" 2>"$run_dir/xvfb.log")
+    xvfb_pid=$!
+    read -r number <&"$from_server" || true
+    exec {from_server}<&-
+    [[ $number =~ ^[0-9]+$ ]] || fail "Xvfb did not start: $(cat "$run_dir/xvfb.log")"
+    display=":$number"
+    # The root's programs, and this script's X clients too, find only its
+    # socket (in this namespace alone).
+    mount --bind "$x_tmp/.X11-unix" "$root/tmp/.X11-unix"
+    if [ -d /tmp/.X11-unix ]; then
+        mount --bind "$x_tmp/.X11-unix" /tmp/.X11-unix
     fi
-fi
-[ "$as" = sudo ] && chroot "$root" chown -R user:user "$source_dir"
+}
+stop_x_server() {
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    unmount_beneath /tmp/.X11-unix
+    unmount_beneath "$root/tmp/.X11-unix"
+}
 
 # Runs COMMAND in the source folder inside the root, as the chosen user, with
 # a plain environment like a login's and the variables given after it.
@@ -172,60 +327,133 @@ in_root() {
         TERM="${TERM:-dumb}" "$@" /bin/bash -c "cd '$source_dir' && $command"
 }
 
-# 1. ./run.sh until the window shows.
-display_number=$((200 + RANDOM % 300))
-while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
-    display_number=$((display_number + 1))
-done
-mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-Xvfb ":$display_number" -screen 0 1280x1024x24 -nolisten tcp >"$root/tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display_number" ] && break
-    sleep 0.1
-done
-[ -e "/tmp/.X11-unix/X$display_number" ] || fail "Xvfb did not start: $(cat "$root/tmp/xvfb.log")"
-export DISPLAY=":$display_number"
+# The machine's administrator gives the user sudo, as a desktop installer does.
+add_sudo_user() {
+    say "adding a user with sudo"
+    chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
+    chroot "$root" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends sudo >/dev/null
+    chroot "$root" useradd --create-home --shell /bin/bash user
+    echo 'user ALL=(ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/user"
+    chmod 0440 "$root/etc/sudoers.d/user"
+}
 
-say "./run.sh, until the calculator's window shows"
-run_log="$root/tmp/run.log"
-in_root ./run.sh DISPLAY="$DISPLAY" >"$run_log" 2>&1 &
-run_pid=$!
-window=""
-# A fresh machine installs and builds first: minutes, not seconds.
-deadline=$((SECONDS + 1800))
-while [ -z "$window" ]; do
-    if ! kill -0 "$run_pid" 2>/dev/null; then
-        wait "$run_pid" && status=0 || status=$?
-        tail -n 40 "$run_log"
-        fail "./run.sh ended with status $status before the window showed"
+copy_source_in() {
+    say "copying the source in as a $from"
+    if [ "$from" = clone ]; then
+        git clone -q --no-hardlinks "$top" "$root$source_dir"
+    else
+        mkdir -p "$root$source_dir"
+        if git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
+            git -C "$top" archive --format=tar HEAD | tar -x -C "$root$source_dir"
+        else
+            tar -C "$top" --exclude=./.git --exclude='./build*' -c . | tar -x -C "$root$source_dir"
+        fi
     fi
-    [ $SECONDS -lt $deadline ] || { tail -n 40 "$run_log"; fail "no window after 30 minutes"; }
-    window="$(xdotool search --name '^Plomvar$' 2>/dev/null | head -n 1)" || true
-    [ -n "$window" ] || sleep 1
-done
-program_pid="$(xprop -id "$window" _NET_WM_PID | awk '{ print $3 }')"
-[[ $program_pid =~ ^[0-9]+$ ]] || fail "the window has no process id: $(xprop -id "$window" _NET_WM_PID)"
-[ "$(readlink "/proc/$program_pid/root")" = "$root" ] ||
-    fail "the window that showed is not the root's program (process $program_pid)"
-say "the window showed ($(xwininfo -id "$window" | awk '/Width|Height/ { printf "%s%s ", $1, $2 }')), process $program_pid; closing it"
-kill "$program_pid"
-wait "$run_pid" || true
-kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-xvfb_pid=""
-umount "$root/tmp/.X11-unix"
-unset DISPLAY
+    if [ "$as" = sudo ]; then
+        chroot "$root" chown -R user:user "$source_dir"
+    fi
+}
 
-say "./run.sh with no display"
-status=0
-in_root ./run.sh >"$run_log" 2>&1 || status=$?
-last="$(tail -n 1 "$run_log")"
-[ "$status" -eq 1 ] && [[ $last == "plomvar: cannot open the window: "* ]] ||
-    { tail -n 20 "$run_log"; fail "./run.sh with no display should end with status 1 and one line, not $status"; }
-echo "$last"
+# 1. ./run.sh until the window shows, then closed by its process id.
+run_until_window() {
+    local run_log="$run_dir/run.log" run_pid window="" deadline status program_pid
+    say "./run.sh, until the calculator's window shows"
+    in_root ./run.sh DISPLAY="$display" >"$run_log" 2>&1 &
+    run_pid=$!
+    # A fresh machine installs and builds first: minutes, not seconds.
+    deadline=$((SECONDS + 1800))
+    while [ -z "$window" ]; do
+        if ! kill -0 "$run_pid" 2>/dev/null; then
+            wait "$run_pid" && status=0 || status=$?
+            tail -n 40 "$run_log"
+            fail "./run.sh ended with status $status before the window showed"
+        fi
+        [ $SECONDS -lt $deadline ] || { tail -n 40 "$run_log"; fail "no window after 30 minutes"; }
+        window="$(DISPLAY="$display" xdotool search --name '^Plomvar$' 2>/dev/null | head -n 1)" || true
+        [ -n "$window" ] || sleep 1
+    done
+    program_pid="$(DISPLAY="$display" xprop -id "$window" _NET_WM_PID | awk '{ print $3 }')"
+    [[ $program_pid =~ ^[0-9]+$ ]] || fail "the window has no process id"
+    [ "$(readlink "/proc/$program_pid/root")" = "$root" ] ||
+        fail "the window that showed is not the root's program (process $program_pid)"
+    say "the window showed ($(DISPLAY="$display" xwininfo -id "$window" |
+        awk '/Width|Height/ { printf "%s%s ", $1, $2 }')), process $program_pid; closing it"
+    kill "$program_pid"
+    wait "$run_pid" || true
+}
+
+run_without_display() {
+    local run_log="$run_dir/run.log" status=0 last
+    say "./run.sh with no display"
+    in_root ./run.sh >"$run_log" 2>&1 || status=$?
+    last="$(tail -n 1 "$run_log")"
+    if [ "$status" -ne 1 ] || [[ $last != "plomvar: cannot open the window: "* ]]; then
+        tail -n 20 "$run_log"
+        fail "./run.sh with no display should end with status 1 and one line, not $status"
+    fi
+    echo "$last"
+}
+
+# 4. The Debian package, made from the tests' build as the README says, on
+# another fresh root of the same release, where apt brings what it depends on.
+install_package_on_clean_root() {
+    local packages clean="$run_dir/package-root" deb installed
+    say "the Debian package on a fresh root"
+    in_root "cpack --config build/CPackConfig.cmake -G DEB -B build/package >/dev/null" ||
+        fail "cpack could not make the Debian package"
+    packages=("$root$source_dir"/build/package/plomvar_*.deb)
+    if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
+        fail "cpack made no single .deb"
+    fi
+    make_root "$clean"
+    cp "${packages[0]}" "$clean/tmp/"
+    deb="/tmp/$(basename "${packages[0]}")"
+    chroot "$clean" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
+    chroot "$clean" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "$deb" >"$run_dir/install.log" 2>&1 ||
+        { tail -n 20 "$run_dir/install.log"; fail "apt-get install $deb failed on a fresh root"; }
+    installed="$(chroot "$clean" plomvar --version)" || fail "the installed plomvar does not answer --version"
+    echo "$(basename "$deb") installed: $installed"
+}
+
+enter_namespaces
+# The first process of a PID namespace gets no signal it does not handle.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+started=$SECONDS
+resolve_cache
+release_dir="$cache/$release"
+pristine="$release_dir/pristine"
+archives="$release_dir/archives"
+work="$release_dir/work"
+kept="$release_dir/kept"
+mkdir -p "$archives" "$work" "$kept"
+hold_release
+
+run_dir="$(mktemp -d "$work/XXXXXX")"
+run_archives="$run_dir/archives"
+root="$run_dir/root"
+trap cleanup EXIT
+seed_archives
+make_root "$root"
+
+home=/root
+if [ "$as" = sudo ]; then
+    add_sudo_user
+    home=/home/user
+fi
+source_dir="$home/plomvar"
+copy_source_in
+
+start_x_server
+run_until_window
+stop_x_server
+run_without_display
+$only_run && { say "./run.sh passed in $((SECONDS - started)) s"; exit 0; }
 
 # 2. ./test.sh to the end.
-$only_run && { say "./run.sh passed in $((SECONDS - started)) s"; exit 0; }
 say "./test.sh"
 in_root ./test.sh || fail "./test.sh failed"
 
@@ -233,26 +461,5 @@ in_root ./test.sh || fail "./test.sh failed"
 again="$(in_root "scripts/install-deps.sh test" 2>&1)" || fail "the dependency script failed on a second run: $again"
 [ -z "$again" ] || fail "the dependency script should do nothing when everything is there, but said: $again"
 
-# 4. The Debian package, made from the tests' build as the README says, on
-# another fresh root of the same release, where apt brings what it depends on.
-say "the Debian package on a fresh root"
-in_root "cpack --config build/CPackConfig.cmake -G DEB -B build/package >/dev/null" ||
-    fail "cpack could not make the Debian package"
-packages=("$root$source_dir"/build/package/plomvar_*.deb)
-[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || fail "cpack made no single .deb"
-clean="$(mktemp -d "$cache/work/$release-package.XXXXXX")"
-roots+=("$clean")
-cp -a "$pristine/." "$clean/"
-mount -t proc proc "$clean/proc"
-mount --bind "$archives" "$clean/var/cache/apt/archives"
-cp /etc/resolv.conf "$clean/etc/resolv.conf"
-cp "${packages[0]}" "$clean/tmp/"
-deb="/tmp/$(basename "${packages[0]}")"
-chroot "$clean" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
-chroot "$clean" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q --no-install-recommends "$deb" >"$clean/tmp/install.log" 2>&1 ||
-    { tail -n 20 "$clean/tmp/install.log"; fail "apt-get install $deb failed on a fresh root"; }
-installed="$(chroot "$clean" plomvar --version)" || fail "the installed plomvar does not answer --version"
-echo "$(basename "$deb") installed: $installed"
-
+install_package_on_clean_root
 say "both commands passed in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
