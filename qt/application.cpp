@@ -49,6 +49,7 @@ struct KeptMessage {
 }  // namespace
 
 struct StartGuard::KeptMessages {
+    Texts texts;  // of the no-display message
     QtMessageHandler previous = nullptr;
     std::vector<KeptMessage> messages;
 };
@@ -72,14 +73,16 @@ const char* OrNull(const std::string& text) { return text.empty() ? nullptr : te
 
 void PassOn(const KeptMessage& message);
 
-[[noreturn]] void SayNoDisplay(const std::vector<KeptMessage>& kept, const QString& fatalText) {
+[[noreturn]] void SayNoDisplay(const Texts& texts,
+                               const std::vector<KeptMessage>& kept,
+                               const QString& fatalText) {
     std::vector<QtMessage> messages;
     messages.reserve(kept.size());
     for (const KeptMessage& message : kept) {
         messages.push_back({message.category, message.text.toStdString()});
     }
     const std::string reason = NoDisplayReason(messages, fatalText.toStdString());
-    const std::string line = NoDisplayText(ReadPlatformEnvironment(), reason);
+    const std::string line = NoDisplayText(texts, ReadPlatformEnvironment(), reason);
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
     std::_Exit(kNoDisplayStatus);
@@ -101,7 +104,7 @@ void KeepMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         return;
     }
     if (type == QtFatalMsg) {
-        SayNoDisplay(keeper.kept->messages, text);
+        SayNoDisplay(keeper.kept->texts, keeper.kept->messages, text);
     }
     keeper.kept->messages.push_back(std::move(message));
 }
@@ -163,16 +166,20 @@ std::string NoDisplayReason(const std::vector<QtMessage>& kept, const std::strin
     return sentenceEnd == std::string::npos ? firstLine : firstLine.substr(0, sentenceEnd + 1);
 }
 
-std::string NoDisplayText(const PlatformEnvironment& environment, const std::string& qtReason) {
+std::string NoDisplayText(const Texts& texts,
+                          const PlatformEnvironment& environment,
+                          const std::string& qtReason) {
     const auto end = qtReason.find_last_not_of(' ');
-    std::string text = "plomvar: cannot open the window: " + qtReason.substr(0, end + 1);
-    if (!environment.qtQpaPlatform && !environment.display && !environment.waylandDisplay) {
-        text += " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    }
-    return text + "\n";
+    const bool noneNamed =
+        !environment.qtQpaPlatform && !environment.display && !environment.waylandDisplay;
+    const char* pattern =
+        noneNamed ? N_("cannot open the window: %s (neither DISPLAY nor WAYLAND_DISPLAY is set)")
+                  : N_("cannot open the window: %s");
+    return "plomvar: " + Format(texts.Translate(pattern), qtReason.substr(0, end + 1)) + "\n";
 }
 
-StartGuard::StartGuard() : kept_(std::make_unique<KeptMessages>()) {
+StartGuard::StartGuard(const Texts& texts) : kept_(std::make_unique<KeptMessages>()) {
+    kept_->texts = texts;
     {
         const std::lock_guard lock(TheKeeper().mutex);
         TheKeeper().kept = kept_.get();

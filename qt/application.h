@@ -57,9 +57,12 @@ struct QtMessage {
 // anything else Qt logged on the way is about something else.
 std::string NoDisplayReason(const std::vector<QtMessage>& kept, const std::string& fatalText);
 
-// The one line said on standard error when Qt could not open its platform:
-// Qt's word on why, and whether any display was named at all.
-std::string NoDisplayText(const PlatformEnvironment& environment, const std::string& qtReason);
+// The one line said on standard error when Qt could not open its platform,
+// in the user's language: Qt's word on why, and whether any display was
+// named at all.
+std::string NoDisplayText(const Texts& texts,
+                          const PlatformEnvironment& environment,
+                          const std::string& qtReason);
 
 // Held while the QApplication is made. Qt's platform plugin aborts the
 // program when no display answers, after several lines of its own; while a
@@ -68,7 +71,7 @@ std::string NoDisplayText(const PlatformEnvironment& environment, const std::str
 // the guard's end passes the kept messages on as Qt would have printed them.
 class StartGuard {
   public:
-    StartGuard();
+    explicit StartGuard(const Texts& texts = {});
     ~StartGuard();
     StartGuard(const StartGuard&) = delete;
     StartGuard& operator=(const StartGuard&) = delete;

@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", platform->c_str());
     }
     plomvar::KeepAccessibilityOn();
-    std::optional<plomvar::StartGuard> startGuard(std::in_place);
+    std::optional<plomvar::StartGuard> startGuard(std::in_place, texts);
     QApplication app(argc, argv);
     startGuard.reset();
     plomvar::SetUpApplication();

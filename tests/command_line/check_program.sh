@@ -78,5 +78,10 @@ DISPLAY=unix:"$scratch"/no-such-socket:7 run
 no_display "a display that does not answer" "display"
 DISPLAY=unix:"$scratch"/no-such-socket:7 QT_QPA_PLATFORM=xcb run
 no_display "xcb chosen with a display that does not answer" "display"
+# And in Japanese for a Japanese user, with Qt's own reason as Qt gives it.
+LC_ALL=ja_JP.UTF-8 run
+[ "$status" -eq 1 ] && [ "$(wc -l <"$scratch/err")" -eq 1 ] &&
+    [[ $err == "plomvar: ウィンドウを開けません: "*"(DISPLAY も WAYLAND_DISPLAY も設定されていません)" ]] ||
+    fail "no display under ja_JP.UTF-8 should be said in one Japanese line, not: $err (status $status)"
 
 [ $failures -eq 0 ] && echo "--version, --help, --bogus, Qt's -platform and no display answered as expected"
