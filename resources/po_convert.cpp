@@ -216,70 +216,33 @@ Table MakeTable(const std::string& templateFile, const std::vector<std::string>&
     return table;
 }
 
-// Escaped for a C++ string literal; UTF-8 stays as it is.
-std::string CppLiteral(std::string_view s) {
+// How a kind of file writes a string in double quotes: what stands for a
+// line break, a tab, a quote, a backslash and a dollar sign. UTF-8 stays as it is.
+struct Escapes {
+    std::string_view newline, tab, quote, backslash, dollar;
+};
+constexpr Escapes kCpp{"\\n", "\\t", "\\\"", "\\\\", "$"};  // also a .po file's
+constexpr Escapes kRc{"\\n", "\\t", "\"\"", "\\\\", "$"};   // a resource script's
+constexpr Escapes kNsis{"$\\r$\\n", "$\\t", "$\\\"", "\\", "$$"};
+
+std::string Quoted(std::string_view s, const Escapes& escapes) {
     std::string out = "\"";
     for (const char c : s) {
         switch (c) {
             case '\n':
-                out += "\\n";
+                out += escapes.newline;
                 break;
             case '\t':
-                out += "\\t";
+                out += escapes.tab;
                 break;
             case '"':
-                out += "\\\"";
+                out += escapes.quote;
                 break;
             case '\\':
-                out += "\\\\";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out + '"';
-}
-
-// Escaped for a resource script's string: a quote is doubled.
-std::string RcLiteral(std::string_view s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        switch (c) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '"':
-                out += "\"\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out + '"';
-}
-
-// Escaped for an NSIS string in double quotes.
-std::string NsisLiteral(std::string_view s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        switch (c) {
-            case '\n':
-                out += "$\\r$\\n";
-                break;
-            case '\t':
-                out += "$\\t";
-                break;
-            case '"':
-                out += "$\\\"";
+                out += escapes.backslash;
                 break;
             case '$':
-                out += "$$";
+                out += escapes.dollar;
                 break;
             default:
                 out += c;
@@ -287,6 +250,9 @@ std::string NsisLiteral(std::string_view s) {
     }
     return out + '"';
 }
+std::string CppLiteral(std::string_view s) { return Quoted(s, kCpp); }
+std::string RcLiteral(std::string_view s) { return Quoted(s, kRc); }
+std::string NsisLiteral(std::string_view s) { return Quoted(s, kNsis); }
 
 // Windows' primary language ids of the languages a catalogue may be in
 // (winnt.h's LANG_*); a new language's code is added here.
@@ -398,15 +364,13 @@ std::vector<std::pair<std::string, std::string>> ReadNamedTexts(const std::strin
     return texts;
 }
 
-std::string PoLiteral(std::string_view s) { return CppLiteral(s); }  // the same escapes
-
 // The installer's texts as a template for the catalogues.
 void WriteNsisTemplate(const std::string& textsFile, const std::string& out) {
     std::ostringstream pot;
     pot << "# " << kGenerated
         << "\nmsgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
     for (const auto& [name, english] : ReadNamedTexts(textsFile)) {
-        pot << "\n#. the installer's " << name << "\nmsgid " << PoLiteral(english)
+        pot << "\n#. the installer's " << name << "\nmsgid " << CppLiteral(english)
             << "\nmsgstr \"\"\n";
     }
     WriteFile(out, pot.str());
