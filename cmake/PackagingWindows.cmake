@@ -20,9 +20,15 @@ install(FILES "${PROJECT_BINARY_DIR}/windows/README.txt" "${PROJECT_BINARY_DIR}/
 # The README in each catalogue's language (README.ja.txt), translated by po4a
 # (package po4a), and the installer's pages and texts in English and each of
 # those languages.
-find_program(PLOMVAR_PO4A_TRANSLATE po4a-translate REQUIRED DOC "po4a's po4a-translate (package po4a)")
+find_program(PLOMVAR_PO4A_TRANSLATE po4a-translate DOC "po4a's po4a-translate (package po4a)")
 set(translated_texts)
-foreach(language IN LISTS PLOMVAR_LANGUAGES)
+set(readme_languages ${PLOMVAR_LANGUAGES})
+if(NOT PLOMVAR_PO4A_TRANSLATE)
+    # The program builds without it; the package's checks miss the README.
+    message(STATUS "The README is made in English only: po4a is not installed")
+    set(readme_languages)
+endif()
+foreach(language IN LISTS readme_languages)
     set(readme "${PROJECT_BINARY_DIR}/windows/README.${language}.txt")
     add_custom_command(OUTPUT "${readme}"
                        COMMAND "${PLOMVAR_PO4A_TRANSLATE}" --format text --keep 0

@@ -13,5 +13,6 @@ toolchain=()
 [ -f "$build/CMakeCache.txt" ] || toolchain=(--toolchain cmake/mingw-w64-x86_64.cmake)
 cmake -S . -B "$build" -G Ninja "${toolchain[@]}" \
     -DCMAKE_BUILD_TYPE=Release -DPLOMVAR_WERROR=ON -DPLOMVAR_TESTS=ON -DPLOMVAR_BENCH=OFF
-cmake --build "$build" --target plomvar
+# The program and the files that go beside it in the installer and the zip.
+cmake --build "$build" --target plomvar plomvar_translated_texts
 ctest --test-dir "$build" --output-on-failure -L package
