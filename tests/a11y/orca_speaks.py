@@ -63,7 +63,9 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?) ?'(?: ?\{| voice=|$)")
 ORCA_SAYS = {
     "en": {"started": "Screen reader on.", "button": r"(?:push )?button",
            "notification": "notification"},
-    "ja": {"started": "Screen reader on.", "button": r"(?:プッシュ)?ボタン",
+    # The role words come from the accessibility toolkit's catalogue, whose
+    # Japanese has "push button" (Orca 43) but not yet the newer "button" (Orca 48).
+    "ja": {"started": "Screen reader on.", "button": r"(?:(?:プッシュ)?ボタン|button)",
            "notification": "通知"},
 }
 
