@@ -369,6 +369,9 @@ std::optional<LRESULT> Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_WINDOWPOSCHANGING:
             placement_->KeepSizeAndPlace(*reinterpret_cast<WINDOWPOS*>(lParam));
             break;
+        case WM_GETMINMAXINFO:
+            placement_->LimitSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+            return 0;
         case Placement::kUnmaximise:
             placement_->Unmaximise();
             return 0;

@@ -134,6 +134,17 @@ void Placement::KeepSizeAndPlace(WINDOWPOS& asked) const {
     }
 }
 
+// The system's least size for a window with a caption is sized for the
+// caption's buttons at the session's dpi; at a smaller dpi it can be wider
+// than this window, and would widen it past the rectangle it was given.
+void Placement::LimitSize(MINMAXINFO& limits) const {
+    if (kFixedSize) {
+        const SIZE own = OuterSizeAt(dpi_);
+        limits.ptMinTrackSize = {own.cx, own.cy};
+        limits.ptMaxTrackSize = {own.cx, own.cy};
+    }
+}
+
 void Placement::Unmaximise() const {
     if (IsZoomed(window_)) {
         ShowWindow(window_, SW_SHOWNOACTIVATE);  // back to its own size and place

@@ -80,6 +80,9 @@ class Placement {
     // undone once it is over (by kUnmaximise, which Unmaximise answers).
     bool MayRun(WPARAM systemCommand) const;
     void KeepSizeAndPlace(WINDOWPOS& asked) const;
+    // The least and the greatest size the window may be given: its own at
+    // its dpi.
+    void LimitSize(MINMAXINFO& limits) const;
     void Unmaximise() const;
 
   private:
