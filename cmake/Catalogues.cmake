@@ -23,4 +23,24 @@ endif()
 set(PLOMVAR_XGETTEXT_CXX --language=C++ --from-code=UTF-8 -k -kN_ --add-comments=TRANSLATORS:
                          --package-name=Plomvar --package-version=${PROJECT_VERSION})
 
+# Documents are translated paragraph by paragraph by po4a (package po4a).
+# The program builds without it (run.sh); then the documents stay English
+# (`what` says which) and the package's checks miss their translations.
+find_program(PLOMVAR_PO4A_TRANSLATE po4a-translate DOC "po4a's po4a-translate (package po4a)")
+function(plomvar_po4a_languages out what)
+    if(PLOMVAR_PO4A_TRANSLATE)
+        set(${out} ${PLOMVAR_LANGUAGES} PARENT_SCOPE)
+    else()
+        message(STATUS "${what} is made in English only: po4a is not installed")
+        set(${out} "" PARENT_SCOPE)
+    endif()
+endfunction()
+# Sets `out` to the command that translates `master`, a document of po4a's
+# `format`, into `localized` with the catalogue of `language`.
+function(plomvar_po4a_command out format master language localized)
+    set(${out} "${PLOMVAR_PO4A_TRANSLATE}" --format ${format} --keep 0 --master "${master}"
+               --master-charset UTF-8 --po "${PROJECT_SOURCE_DIR}/po/${language}.po"
+               --localized "${localized}" --localized-charset UTF-8 PARENT_SCOPE)
+endfunction()
+
 include("${CMAKE_CURRENT_LIST_DIR}/HostTool.cmake")

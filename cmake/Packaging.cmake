@@ -67,24 +67,16 @@ install(FILES "${docs}/plomvar.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The manual page in each catalogue's language, translated paragraph by
 # paragraph by po4a (package po4a), given the break points that groff needs
 # in a language without spaces, and then filled in as the English one is.
-find_program(PLOMVAR_PO4A_TRANSLATE po4a-translate DOC "po4a's po4a-translate (package po4a)")
 set(PLOMVAR_TRANSLATED_MANUAL_PAGES)
-set(page_languages ${PLOMVAR_LANGUAGES})
-if(NOT PLOMVAR_PO4A_TRANSLATE)
-    # The program builds without it (run.sh); the package's checks miss the pages.
-    message(STATUS "The manual page is made in English only: po4a is not installed")
-    set(page_languages)
-endif()
+plomvar_po4a_languages(page_languages "The manual page")
 foreach(language IN LISTS page_languages)
     set(page "${docs}/${language}/plomvar.1")
+    set(master "${PROJECT_SOURCE_DIR}/resources/plomvar.1.in")
+    plomvar_po4a_command(translate man "${master}" ${language} "${page}.po4a")
     add_custom_command(OUTPUT "${page}.in"
-                       COMMAND "${PLOMVAR_PO4A_TRANSLATE}" --format man --keep 0
-                               --master "${PROJECT_SOURCE_DIR}/resources/plomvar.1.in" --master-charset UTF-8
-                               --po "${PROJECT_SOURCE_DIR}/po/${language}.po"
-                               --localized "${page}.po4a" --localized-charset UTF-8
+                       COMMAND ${translate}
                        COMMAND plomvar_po_convert break-lines "${page}.po4a" "${page}.in"
-                       DEPENDS "${PROJECT_SOURCE_DIR}/resources/plomvar.1.in" "${PROJECT_SOURCE_DIR}/po/${language}.po"
-                               plomvar_po_convert
+                       DEPENDS "${master}" "${PROJECT_SOURCE_DIR}/po/${language}.po" plomvar_po_convert
                        COMMENT "Translating the manual page (${language})" VERBATIM)
     add_custom_command(OUTPUT "${page}.gz"
                        COMMAND "${CMAKE_COMMAND}" -DINPUT=${page}.in -DOUTPUT=${page}

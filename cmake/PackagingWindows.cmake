@@ -20,26 +20,19 @@ install(FILES "${PROJECT_BINARY_DIR}/windows/README.txt" "${PROJECT_BINARY_DIR}/
 # The README in each catalogue's language (README.ja.txt), translated by po4a
 # (package po4a), and the installer's pages and texts in English and each of
 # those languages.
-find_program(PLOMVAR_PO4A_TRANSLATE po4a-translate DOC "po4a's po4a-translate (package po4a)")
 set(translated_texts)
-set(readme_languages ${PLOMVAR_LANGUAGES})
-if(NOT PLOMVAR_PO4A_TRANSLATE)
-    # The program builds without it; the package's checks miss the README.
-    message(STATUS "The README is made in English only: po4a is not installed")
-    set(readme_languages)
-endif()
+plomvar_po4a_languages(readme_languages "The README")
 foreach(language IN LISTS readme_languages)
     set(readme "${PROJECT_BINARY_DIR}/windows/README.${language}.txt")
+    set(master "${PROJECT_SOURCE_DIR}/resources/README-windows.txt.in")
+    plomvar_po4a_command(translate text "${master}" ${language} "${readme}.in")
     add_custom_command(OUTPUT "${readme}"
-                       COMMAND "${PLOMVAR_PO4A_TRANSLATE}" --format text --keep 0
-                               --master "${PROJECT_SOURCE_DIR}/resources/README-windows.txt.in"
-                               --master-charset UTF-8 --po "${PROJECT_SOURCE_DIR}/po/${language}.po"
-                               --localized "${readme}.in" --localized-charset UTF-8
+                       COMMAND ${translate}
                        COMMAND "${CMAKE_COMMAND}" -DINPUT=${readme}.in -DOUTPUT=${readme} -DNEWLINE=CRLF
                                -DPROJECT_VERSION=${PROJECT_VERSION}
                                -P "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake"
-                       DEPENDS "${PROJECT_SOURCE_DIR}/resources/README-windows.txt.in"
-                               "${PROJECT_SOURCE_DIR}/po/${language}.po" "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake"
+                       DEPENDS "${master}" "${PROJECT_SOURCE_DIR}/po/${language}.po"
+                               "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake"
                        COMMENT "Translating the README (${language})" VERBATIM)
     install(FILES "${readme}" DESTINATION .)
     list(APPEND translated_texts "${readme}")
