@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Fuzzes the engine and the launch sequence: builds the libFuzzer target
 # (fuzz/steps_fuzz.cpp, with clang, AddressSanitizer and UBSan) in build-fuzz
-# and runs it for the given number of seconds (default 60) on one core.
+# and runs it for the given number of seconds (default 60) on the given number
+# of cores (default one).
 #
-#   ./fuzz.sh [seconds] [corpus-dir]
+#   ./fuzz.sh [seconds] [corpus-dir] [cores]
+#
+# On more than one core libFuzzer's fork mode runs one fuzzing process a core,
+# merging what each finds into corpus-dir; its lines "#N: cov: C ft: F" count
+# the executions of all of them together.
 #
 # New inputs go to corpus-dir (default build-fuzz/corpus, kept from run to
 # run); the committed seeds in fuzz/corpus are read as well. A violated check
@@ -15,6 +20,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 
 seconds="${1:-60}"
 corpus="${2:-build-fuzz/corpus}"
+cores="${3:-1}"
+parallel=()
+[ "$cores" -gt 1 ] && parallel=(-fork="$cores")
 
 scripts/install-deps.sh test
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
@@ -26,4 +34,4 @@ mkdir -p "$corpus" build-fuzz/findings
 # run short enough for many runs a second while still reaching displays of
 # tens of thousands of characters.
 exec build-fuzz/fuzz/plomvar_fuzz -max_total_time="$seconds" -max_len=2048 -timeout=30 \
-    -artifact_prefix=build-fuzz/findings/ -print_final_stats=1 "$corpus" fuzz/corpus
+    -artifact_prefix=build-fuzz/findings/ -print_final_stats=1 "${parallel[@]}" "$corpus" fuzz/corpus
