@@ -295,7 +295,7 @@ start_x_server() {
     mkdir -m 1777 "$root/tmp/.X11-unix"
     # shellcheck disable=SC2016 # the inner shell expands its own arguments
     exec {from_server}< <(exec unshare --mount --propagation private sh -c \
-        'mount --bind "$1" /tmp && exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp' \
+        'mount --bind "$1" /tmp && exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset' \
         sh "$x_tmp" 2>"$run_dir/xvfb.log")
     xvfb_pid=$!
     read -r number <&"$from_server" || true

@@ -36,5 +36,5 @@ trap 'rm -rf "$runtime"' EXIT
 
 # The session bus ends with the command; the X server and its authority file
 # with xvfb-run.
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp -noreset" \
     dbus-run-session -- "$@"

@@ -14,7 +14,7 @@ if [ -z "${PLOMVAR_PRIVATE_X:-}" ]; then
     mkdir -p "$work/tmp"
     # xvfb-run keeps its authority file in TMPDIR: the work folder too.
     export TMPDIR="$work/tmp" PLOMVAR_PRIVATE_X=1
-    exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
+    exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp -noreset" \
         bash "$0" "$@"
 fi
 
@@ -209,9 +209,8 @@ wineserver --wait
 check_nothing_left "after the interactive uninstall"
 
 # On a Japanese Windows the installer speaks Japanese, and so does the
-# shortcut's description; the program and its files are the same. (Last, and
-# left installed in this test's own prefix: under Wine 10 a silent uninstall
-# right after it ended with status 1 and removed nothing, not yet understood.)
+# shortcut's description; the program and its files are the same, and its
+# uninstaller leaves nothing behind there too.
 echo "Installing on a Japanese Windows"
 LC_ALL=ja_JP.UTF-8 install "$installer"
 check_installed_in_japanese() {
@@ -222,5 +221,9 @@ check_installed_in_japanese() {
     shortcut_says "左から順に足し算・引き算・掛け算・割り算をします"
 }
 check_installed_in_japanese
+LC_ALL=ja_JP.UTF-8 wine cmd /c "$(winepath -w "$work/uninstall.bat")" >/dev/null ||
+    fail "$quiet ended with status $? on a Japanese Windows"
+wineserver --wait
+check_nothing_left "after the uninstall on a Japanese Windows"
 
 [ $failures -eq 0 ]
