@@ -1,0 +1,90 @@
+#pragma once
+
+// The engine run on the same keys, ticks and drags as the window: what the
+// window must show after every action of a random user.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/form_state.h"
+#include "launch/handler_table.h"
+
+namespace plomvar::monkey {
+
+// A window that is only its top-left corner in whole pixels at a dpi, moved
+// the way both windows move: twips rounded to the nearest pixel.
+class PixelFrame : public WindowFrame {
+  public:
+    PixelFrame(int x, int y, int dpi) : x_(x), y_(y), dpi_(dpi) {}
+    float Left() const override { return PixelsToTwips(x_, dpi_); }
+    float Top() const override { return PixelsToTwips(y_, dpi_); }
+    void Move(float left, float top) override {
+        x_ = TwipsToPixels(left, dpi_);
+        y_ = TwipsToPixels(top, dpi_);
+    }
+    int X() const { return x_; }
+    int Y() const { return y_; }
+    int Dpi() const { return dpi_; }
+
+  private:
+    int x_, y_, dpi_;
+};
+
+class Model {
+  public:
+    Model(int x, int y, int dpi);
+
+    // A key of the calculator pressed by any means (click, keyboard, Space,
+    // a screen reader); a refused key beeps.
+    KeyResult Press(std::string_view caption);
+    // A keyboard key typed (typing.h says what it does).
+    void Type(std::string_view keyboardKey);
+    // The timer that is due ticks; false when none runs.
+    bool Tick();
+    // The user moves the window; or the system puts it somewhere at a new dpi.
+    void Drag(int dx, int dy);
+    void PlaceAt(int x, int y, int dpi);
+
+    const FormState& State() const { return state_; }
+    int X() const { return frame_.X(); }
+    int Y() const { return frame_.Y(); }
+    int Beeps() const { return beeps_; }
+    int Ticks() const { return ticks_; }
+
+  private:
+    FormState state_;
+    PixelFrame frame_;
+    int beeps_ = 0;
+    int ticks_ = 0;
+};
+
+// The window as a driver reads it after an action. What a driver cannot see
+// stays unset and is not compared.
+struct Seen {
+    std::u32string display;
+    Colour colour = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::optional<std::array<bool, kTimerCount>> running;  // each timer's
+    std::optional<int> beeps;                              // since the start
+};
+
+// What the window shows that the model does not, in words (the program's
+// texts as UTF-8); empty when they agree. `width` and `height` are the
+// window's size at the start, which it keeps.
+std::string Differences(const Seen& seen, const Model& model, int width, int height);
+
+// For a driver that cannot see the ticks: the model ticks up to `most` times,
+// then takes `effect`, then ticks up to `most` times again, until it agrees
+// with `seen`; the first agreement is kept. False, and the model as it was,
+// when none agrees.
+bool Explain(Model& model,
+             const std::function<void(Model&)>& effect,
+             const Seen& seen,
+             int most,
+             int width,
+             int height);
+
+}  // namespace plomvar::monkey
