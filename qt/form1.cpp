@@ -97,6 +97,7 @@ void Form1::createKeys(const Texts& texts) {
             key->setToolTip(QString::fromUtf8(control.tooltip));
             key->setAccessibleDescription(key->toolTip());
         }
+        key->installEventFilter(this);
         connect(key, &QPushButton::clicked, this, [this, &control] {
             afterKey(control.click(state_));
         });
@@ -182,6 +183,12 @@ void Form1::centreOnScreen(const std::optional<QMargins>& frame) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // The calculator's keys on the keyboard reach the window before the
+    // focused key: a key still shown pressed from the last typed key would
+    // take Escape as the end of its own press, and lose the "CA" it means.
+    if (event->type() == QEvent::KeyPress && std::ranges::find(keys_, watched) != keys_.end()) {
+        return typeKey(static_cast<QKeyEvent*>(event));
+    }
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
         // Only the first exposure: afterwards the window stays where the user puts it.
@@ -248,9 +255,15 @@ void Form1::Move(float left, float top) {
 void Form1::copyDisplay() const { QGuiApplication::clipboard()->setText(display_->text()); }
 
 void Form1::keyPressEvent(QKeyEvent* event) {
+    if (!typeKey(event)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool Form1::typeKey(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         copyDisplay();
-        return;
+        return true;
     }
     const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const bool plain = modifiers == Qt::NoModifier && event->key() != 0;
@@ -261,15 +274,15 @@ void Form1::keyPressEvent(QKeyEvent* event) {
             key->click();
             key->setDown(true);
             QTimer::singleShot(kPressShownMs, key, [key] { key->setDown(false); });
-            return;
+            return true;
         }
     }
     const char32_t typed = TypedCharacter(event->key());
     if (plain && RefusedWhenTyped(typed)) {
         beep_();
-        return;
+        return true;
     }
-    QWidget::keyPressEvent(event);
+    return false;
 }
 
 }  // namespace plomvar

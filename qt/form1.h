@@ -53,6 +53,9 @@ class Form1 : public QWidget, private WindowFrame {
     void showTimers();
     void startTimer(std::size_t row, bool handOver);
     void copyDisplay() const;
+    // Answers a key typed on the keyboard that the calculator takes (its keys,
+    // Ctrl+C, a refused decimal point); false for any other.
+    bool typeKey(QKeyEvent* event);
 
     const std::function<void()> beep_;
     FormState state_;

@@ -160,8 +160,11 @@ int Monkey::Below(int bound) {
     return static_cast<int>(random_() % static_cast<std::uint64_t>(bound));
 }
 
+// "ICBM" comes more often than any other key, so that most windows reach
+// the flight and the blast, where most of the window's own code runs.
 std::string Monkey::AnyKeyCaption() {
-    return kKeyHandlers[static_cast<std::size_t>(Below(kKeyCount))].caption;
+    return Below(6) == 0 ? "ICBM"
+                         : kKeyHandlers[static_cast<std::size_t>(Below(kKeyCount))].caption;
 }
 
 std::string Monkey::AnyKeyboardKey() {
