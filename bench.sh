@@ -71,6 +71,8 @@ if [ $# -gt 0 ]; then
     exit 0
 fi
 figures=bench/FIGURES.md
+# The fuzzing campaigns' record (scripts/record-fuzzing.sh) is kept as it is.
+campaigns=$(sed -n '/^## Fuzzing campaigns/,$p' "$figures" 2>/dev/null || true)
 {
     echo "# Benchmark figures"
     echo
@@ -86,5 +88,6 @@ figures=bench/FIGURES.md
     echo '```'
     echo
     echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
+    [ -z "$campaigns" ] || printf '\n%s\n' "$campaigns"
 } | tee "$figures.new"
 mv "$figures.new" "$figures"
