@@ -15,10 +15,13 @@ scripts/check-format.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_WERROR=ON -DPLOMVAR_TESTS=ON -DPLOMVAR_BENCH=ON
 cmake --build build
 # The fresh-machine check's safety test (label root) needs root and takes a
-# minute: run by hand, `sudo ctest --test-dir build -L root`.
-scripts/with-display.sh ctest --test-dir build --output-on-failure -j "$jobs" -LE root
+# minute: run by hand, `sudo ctest --test-dir build -L root`. The random user
+# (label monkey) runs on the sanitizers' build below, where a fault it
+# provokes is also caught in the act.
+scripts/with-display.sh ctest --test-dir build --output-on-failure -j "$jobs" -LE "root|monkey"
 
-# The tests again with the sanitizers, the window's included; any report fails
+# The tests again with the sanitizers, the window's included (and the random
+# user on it for half a minute, with a new seed each run); any report fails
 # the test, a leak included (tests/lsan.supp suppresses none today, and a
 # leaking window built for the purpose checks that leaks are caught). The soak is left out, since the sanitizers' own bookkeeping
 # grows the memory that it watches, and so are the checks of the installed
