@@ -132,7 +132,8 @@ Colour FromQColor(const QColor& c) {
 
 // Stops the whole program, saying what it was doing, when the window stops
 // answering: a hang is a fault too, and would otherwise end only at ctest's
-// time limit without a word.
+// time limit without a word. It prints the window's actions so far, as a
+// line that replays the hang.
 class Watchdog {
   public:
     static constexpr auto kPatience = std::chrono::seconds(30);
@@ -142,9 +143,13 @@ class Watchdog {
         done_ = true;
         thread_.join();
     }
-    void Doing(const std::string& what) {
+    void NewWindow() {
         const std::lock_guard lock(mutex_);
-        doing_ = what;
+        done_so_far_.clear();
+    }
+    void Doing(const Action& action) {
+        const std::lock_guard lock(mutex_);
+        done_so_far_.push_back(action);
         since_ = Clock::now();
     }
 
@@ -155,9 +160,9 @@ class Watchdog {
             const std::lock_guard lock(mutex_);
             if (Clock::now() - since_ > kPatience) {
                 std::fprintf(stderr,
-                             "FAULT: the window did not answer for %lld s after: %s\n",
+                             "FAULT: the window did not answer for %lld s after:\n    \"%s\",\n",
                              static_cast<long long>(kPatience.count()),
-                             doing_.c_str());
+                             Text(done_so_far_).c_str());
                 std::_Exit(3);
             }
         }
@@ -165,7 +170,7 @@ class Watchdog {
 
     std::atomic<bool> done_ = false;
     std::mutex mutex_;
-    std::string doing_;
+    std::vector<Action> done_so_far_;
     Clock::time_point since_ = Clock::now();
     std::thread thread_;
 };
@@ -503,9 +508,10 @@ class Session {
 // Plays `actions` on a fresh window; what went wrong, with the action it
 // went wrong after, or nothing.
 std::string Replay(std::span<const Action> actions, Watchdog& watchdog) {
+    watchdog.NewWindow();
     Session session;
     for (const Action& action : actions) {
-        watchdog.Doing(Text(action));
+        watchdog.Doing(action);
         if (std::string problem = session.Do(action); !problem.empty()) {
             return "after \"" + Text(action) + "\": " + problem;
         }
@@ -569,6 +575,7 @@ int Main(int argc, char** argv) {
     int windows = 0;
     while (Clock::now() < end) {
         ++windows;
+        watchdog.NewWindow();
         Session session;
         std::vector<Action> actions;
         while (!session.Closed()) {
@@ -577,7 +584,7 @@ int Main(int argc, char** argv) {
                                 : Action{.act = Act::Close, .key = {}, .count = 0, .dy = 0};
             actions.push_back(action);
             ++total;
-            watchdog.Doing(Text(action));
+            watchdog.Doing(action);
             if (const std::string problem = session.Do(action); !problem.empty()) {
                 return Failed(
                     std::move(actions), "after \"" + Text(action) + "\": " + problem, watchdog);
