@@ -107,12 +107,11 @@ TEST(MonkeyModel, ExplainsTicksItDidNotSee) {
     model.Press("ICBM");
     // Two flight ticks, a digit, then three more: the window reads so.
     const Seen seen = Window(U"<ICBM\u3000\u30005\u3000\u3000\u3000", 0, 0, 1, 1);
-    EXPECT_TRUE(Explain(
-        model, [](Model& m) { m.Type("5"); }, seen, 5, 1, 1));
+    const auto typeFive = [](Model& m) { m.Type("5"); };
+    EXPECT_TRUE(Explain(model, typeFive, seen, 5, 1, 1));
     EXPECT_EQ(model.Ticks(), 5);
     const Seen impossible = Window(U"5<ICBM", 0, 0, 1, 1);
-    EXPECT_FALSE(Explain(
-        model, [](Model& m) { m.Type("5"); }, impossible, 5, 1, 1));
+    EXPECT_FALSE(Explain(model, typeFive, impossible, 5, 1, 1));
     EXPECT_EQ(model.Ticks(), 5) << "a model that explains nothing stays as it was";
 }
 
