@@ -52,14 +52,14 @@ using monkey::Seen;
 // left out: under Wine the system's accessible object of a button does not
 // carry out its default action, so it would test nothing here.
 constexpr monkey::Mix kMix[] = {{Act::Click, 8},
-                                {Act::Type, 6},
+                                {Act::Type, 5},
                                 {Act::Hold, 1},
                                 {Act::Copy, 1},
                                 {Act::Tab, 1},
                                 {Act::BackTab, 1},
-                                {Act::Space, 2},
+                                {Act::Space, 1},
                                 {Act::Away, 1},
-                                {Act::Wait, 10},
+                                {Act::Wait, 12},
                                 {Act::Drag, 2},
                                 {Act::Reader, 1},
                                 {Act::Rescale, 1},
@@ -79,7 +79,9 @@ constexpr milliseconds kSettle{500};
 constexpr milliseconds kFirstPaint{5000};
 // With a timer running, a window that showed no tick for this long is watched
 // until it changes, for as long as kAnswer.
-constexpr milliseconds kQuiet{2000};
+constexpr milliseconds kQuiet{1000};
+// The flight's ticks from the launch to the blast.
+constexpr int kFlightTicks = 10;
 // The system's copy of a longer display holds only its end.
 constexpr std::size_t kLongKeptText = 4000;
 
@@ -416,11 +418,17 @@ class Driver {
     }
 
     // With a timer running, the window must go on changing.
+    // A run that ends in a flight is watched until the blast, which must
+    // then go on.
     std::optional<std::string> Finish() {
         if (calculator_ == nullptr || !AnyTimerRuns(model_->State())) {
             return std::nullopt;
         }
-        return WatchForTicks();
+        Sleep(static_cast<DWORD>(kFlightTicks * FlightTickMs));
+        if (auto failed = Check({})) {
+            return failed;
+        }
+        return AnyTimerRuns(model_->State()) ? WatchForTicks() : std::nullopt;
     }
 
     int Windows() const { return windows_; }
@@ -1058,7 +1066,10 @@ std::optional<std::string> Replay(OtherWindow& other, std::span<const Action> ac
             return monkey::Text(action) + ": " + *failed;
         }
     }
-    return driver.Finish();
+    if (auto failed = driver.Finish()) {
+        return "after the last action: " + *failed;
+    }
+    return std::nullopt;
 }
 
 // A seeded random run for PLOMVAR_MONKEY_SECONDS (PLOMVAR_MONKEY_SEED replays
