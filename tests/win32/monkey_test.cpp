@@ -72,9 +72,8 @@ constexpr int kShortestTickMs = FlightTickMs;
 // How long the window may take to answer, to end after WM_CLOSE, to take a key.
 constexpr milliseconds kAnswer{5000};
 constexpr milliseconds kEnding{10000};
-// How long re-reading goes on before a window that disagrees is a fault: the
-// window may be read between a tick's move and its text, or before the screen
-// shows its new colour.
+// How long a window whose colour alone disagrees is read again before that is
+// a fault: the screen shows a new colour a moment after the window took it.
 constexpr milliseconds kSettle{500};
 constexpr milliseconds kFirstPaint{5000};
 // With a timer running, a window that showed no tick for this long is watched
@@ -417,9 +416,8 @@ class Driver {
         return failed;
     }
 
-    // With a timer running, the window must go on changing.
-    // A run that ends in a flight is watched until the blast, which must
-    // then go on.
+    // At the end of a run a window whose timers run must go on changing: a
+    // flight is watched into the blast, and the blast must go on.
     std::optional<std::string> Finish() {
         if (calculator_ == nullptr || !AnyTimerRuns(model_->State())) {
             return std::nullopt;
@@ -520,8 +518,7 @@ class Driver {
         if (auto failed = SendKeys({})) {
             return failed;
         }
-        // The clipboard's number changes as the window empties it, before the
-        // copy is in and the clipboard closed again.
+        // Read once the window has let go of the clipboard.
         std::wstring copied;
         WaitUntil([&] { return (copied = ClipboardText()) != L"(the clipboard is busy)"; },
                   kAnswer);
