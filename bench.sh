@@ -71,8 +71,9 @@ if [ $# -gt 0 ]; then
     exit 0
 fi
 figures=bench/FIGURES.md
-# The fuzzing campaigns' record (scripts/record-fuzzing.sh) is kept as it is.
-campaigns=$(sed -n '/^## Fuzzing campaigns/,$p' "$figures" 2>/dev/null || true)
+# The records of the random user's runs and of the fuzzing campaigns
+# (scripts/record-fuzzing.sh), at the end of the file, are kept as they are.
+campaigns=$(sed -n '/^## \(Random user runs\|Fuzzing campaigns\)/,$p' "$figures" 2>/dev/null || true)
 {
     echo "# Benchmark figures"
     echo
