@@ -138,6 +138,9 @@ check_nothing_left() { # <when>
     [ ! -e "$folder" ] || fail "$1: C:\\Program Files\\Plomvar is still there: $(ls "$folder" | tr '\n' ' ')"
     [ ! -e "$shortcut" ] || fail "$1: the Start menu shortcut is still there"
     wine reg query "$key" >/dev/null 2>&1 && fail "$1: the uninstall entry is still there"
+    # The query's Wine server writes the registry out as it ends, through a
+    # temporary file beside it: the prefix is read once it has.
+    wineserver --wait
     local left
     left=$(prefix_files | comm -13 "$work/files-before" -)
     [ -z "$left" ] || fail "$1: files left that the fresh prefix did not have: $left"
