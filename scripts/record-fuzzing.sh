@@ -11,8 +11,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 log=$1 commit=$2 cores=$3
 # The last status line: "#N: cov: C ft: F corp: K exec/s E ... time: Ts" in
-# fork mode, "#N ... cov: C ft: F corp: K/..." on one core.
-status=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
+# fork mode (the jobs' own lines, "#N NEW cov: ...", count one job alone),
+# "#N DONE cov: C ft: F corp: K/..." on one core.
+status=$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1 || true)
+[ -n "$status" ] || status=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
 [ -n "$status" ] || { echo "no libFuzzer status line in $log" >&2; exit 1; }
 field() { sed -nE "s/.*[ :]$1:? ([0-9]+).*/\1/p" <<<"$status"; }
 runs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$status")
