@@ -35,6 +35,7 @@
 #include "tests/monkey/model.h"
 #include "tests/monkey/shrink.h"
 #include "tests/monkey/typing.h"
+#include "window_driver.h"
 
 namespace plomvar::monkey {
 namespace {
@@ -260,15 +261,6 @@ class Session {
     bool OnForm(const QWidget* widget) const {
         return widget != nullptr && (widget == form_.get() || form_->isAncestorOf(widget));
     }
-    QPushButton* Key(const std::string& caption) const {
-        for (auto* key : form_->findChildren<QPushButton*>()) {
-            if (key->text().toStdString() == caption) {
-                return key;
-            }
-        }
-        return nullptr;
-    }
-
     // A keyboard key typed `times` times, held down after the first.
     std::string Typed(const std::string& name, int times) {
         const auto key = QtKeyNamed(name);
@@ -300,7 +292,7 @@ class Session {
         switch (action.act) {
             case Act::Click:
             case Act::Press: {
-                QPushButton* key = Key(action.key);
+                QPushButton* key = test::KeyWithCaption(*form_, QString::fromStdString(action.key));
                 if (key == nullptr) {
                     return "no key \"" + action.key + "\"";
                 }

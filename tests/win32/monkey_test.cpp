@@ -39,6 +39,7 @@
 #include "tests/monkey/actions.h"
 #include "tests/monkey/model.h"
 #include "tests/monkey/shrink.h"
+#include "win32/wide_text.h"
 
 namespace plomvar::wintest {
 namespace {
@@ -104,22 +105,8 @@ std::string Hex(DWORD value) {
     return text;
 }
 
-std::string Narrow(std::wstring_view text) {
-    const int size = WideCharToMultiByte(
-        CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(
-        CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-std::wstring Widen(std::string_view text) {
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
-}
+// For messages: a text the window holds, as UTF-8.
+std::string Narrow(std::wstring_view text) { return Utf8(Utf32(text)); }
 
 // The display's whole text as any program reads it (WM_GETTEXT); the
 // system's own copy holds only the end of a long one.
@@ -452,7 +439,7 @@ class Driver {
         switch (action.act) {
             case Act::Click: {
                 const std::string caption = action.key;
-                calculator().Click(Widen(caption));
+                calculator().Click(WideFromUtf8(caption));
                 return Check({[caption](Model& m) { m.Press(caption); }});
             }
             case Act::Type:
@@ -695,7 +682,7 @@ class Driver {
     // A screen reader presses a key by its default action; where the system
     // does not carry such an action out (Wine), nothing may change.
     std::optional<std::string> Press(const std::string& caption) {
-        const HWND key = calculator().Key(Widen(caption));
+        const HWND key = calculator().Key(WideFromUtf8(caption));
         IAccessible* object = nullptr;
         if (key == nullptr ||
             FAILED(AccessibleObjectFromWindow(key,
