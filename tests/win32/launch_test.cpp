@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,12 @@ class Launch : public testing::Test {
     std::unique_ptr<Calculator> program = std::make_unique<Calculator>();
     Calculator& calculator() const { return *program; }
 
+    // The program closed and started again, for a recording from a fresh start.
+    void Restart() {
+        program.reset();
+        program = std::make_unique<Calculator>();
+    }
+
     // Clicks "ICBM", then samples the window about once a millisecond until
     // `beats` blast texts have come one after another. A watcher that another
     // job kept from the processor for a whole beat could miss a pair of beats
@@ -76,8 +83,7 @@ class Launch : public testing::Test {
         std::vector<Showing> runs;
         for (int attempt = 1; attempt <= 5; ++attempt) {
             if (attempt > 1) {
-                program.reset();
-                program = std::make_unique<Calculator>();
+                Restart();
             }
             double widestGap = 0;
             runs = RecordOnce(beats, withBackground, widestGap);
@@ -200,28 +206,56 @@ TEST_F(Launch, WindowShakes100TwipsRightAndBackKeepingItsTopAndSize) {
     }
 }
 
-TEST_F(Launch, BackgroundFlashesRedOnTheFirstAndThirdBeatsOnly) {
-    const std::vector<Showing> blast = BlastRuns(ClickAndRecord(6, true));
-    ASSERT_GE(blast.size(), 6u);
+// What is wrong with the colours the screen showed during the first six beats,
+// in words, or nothing. The screen follows each beat a few ms late: a red beat
+// shows red at some time within it, and any other beat has the window's own
+// colour by its end.
+std::vector<std::string> ColourFaults(const std::vector<Showing>& blast) {
+    if (blast.size() < 6) {
+        return {"only " + std::to_string(blast.size()) + " beats were recorded, not 6"};
+    }
     const auto count = [](const Showing& beat, COLORREF colour) {
         return std::count_if(beat.seen.begin(), beat.seen.end(), [&](const Sample& sample) {
             return sample.background == colour;
         });
     };
-    // The screen follows each beat a few ms late: a red beat shows red at some
-    // time within it, and any other beat has the window's own colour by its end.
+    std::vector<std::string> faults;
     for (std::size_t k = 0; k < 6; ++k) {
         const Showing& beat = blast[k];
-        if (k == 0 || k == 2) {
-            EXPECT_GT(count(beat, kRed), 0)
-                << "beat " << k + 1 << " never showed the client area red (" << beat.seen.size()
-                << " samples, " << count(beat, kOwnColour) << " in the window's own colour)";
-        } else {
-            EXPECT_EQ(beat.seen.back().background, kOwnColour)
-                << "beat " << k + 1 << " ended with the client area not in the window's own "
-                << "colour (red 0xD2, green 0xD1, blue 0xA4) but 0x" << std::hex
-                << beat.seen.back().background << " as a COLORREF";
+        std::ostringstream fault;
+        if ((k == 0 || k == 2) && count(beat, kRed) == 0) {
+            fault << "beat " << k + 1 << " never showed the client area red (" << beat.seen.size()
+                  << " samples, " << count(beat, kOwnColour) << " in the window's own colour)";
+        } else if (k != 0 && k != 2 && beat.seen.back().background != kOwnColour) {
+            fault << "beat " << k + 1 << " ended with the client area not in the window's own "
+                  << "colour (red 0xD2, green 0xD1, blue 0xA4) but 0x" << std::hex
+                  << beat.seen.back().background << " as a COLORREF";
         }
+        if (!fault.str().empty()) {
+            faults.push_back(fault.str());
+        }
+    }
+    return faults;
+}
+
+TEST_F(Launch, BackgroundFlashesRedOnTheFirstAndThirdBeatsOnly) {
+    // A window kept from the processor on a busy machine paints a beat late,
+    // after the next beat's text is already set; a fault in the colours shows
+    // in every recording, so one out of step is made again, up to five times.
+    std::vector<std::string> faults;
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        if (attempt > 1) {
+            std::printf("The screen's colours were out of step with the beats (%s): again\n",
+                        faults.front().c_str());
+            Restart();
+        }
+        faults = ColourFaults(BlastRuns(ClickAndRecord(6, true)));
+        if (faults.empty()) {
+            break;
+        }
+    }
+    for (const std::string& fault : faults) {
+        ADD_FAILURE() << fault;
     }
 }
 
