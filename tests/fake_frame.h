@@ -7,9 +7,10 @@
 
 namespace plomvar::test {
 
-// A window that is only a position in twips, for the tests and the fuzzer.
-// Like a real window it may stand on whole pixels, where every move and drag
-// rounds to the nearest pixel; or, to see the program's own arithmetic, anywhere.
+// A window that is only a position in twips, for the tests, the fuzzer and the
+// random user's model. Like a real window it may stand on whole pixels of its
+// screen's dpi, where every move and drag rounds to the nearest pixel; or, to
+// see the program's own arithmetic, anywhere.
 class FakeFrame : public WindowFrame {
   public:
     enum class Placement { Anywhere, WholePixels };
@@ -18,8 +19,11 @@ class FakeFrame : public WindowFrame {
         Colour colourAtMove;
     };
 
-    FakeFrame(float left, float top, Placement placement = Placement::Anywhere)
-        : placement_(placement) {
+    FakeFrame(float left,
+              float top,
+              Placement placement = Placement::Anywhere,
+              int dpi = kDesignDpi)
+        : placement_(placement), dpi_(dpi) {
         Drag(left, top);
     }
 
@@ -42,17 +46,19 @@ class FakeFrame : public WindowFrame {
     void Record(const FormState& state) { recorded_ = &state; }
     std::vector<MoveRecord> moves;
 
-    int PixelX() const { return TwipsToPixels(left_, kDesignDpi); }
-    int PixelY() const { return TwipsToPixels(top_, kDesignDpi); }
+    int PixelX() const { return TwipsToPixels(left_, dpi_); }
+    int PixelY() const { return TwipsToPixels(top_, dpi_); }
+    int Dpi() const { return dpi_; }
 
   private:
     float Placed(float twips) const {
         return placement_ == Placement::WholePixels
-                   ? PixelsToTwips(TwipsToPixels(twips, kDesignDpi), kDesignDpi)
+                   ? PixelsToTwips(TwipsToPixels(twips, dpi_), dpi_)
                    : twips;
     }
 
     Placement placement_;
+    int dpi_;
     const FormState* recorded_ = nullptr;
     float left_ = 0, top_ = 0;
 };

@@ -7,7 +7,16 @@
 
 namespace plomvar::monkey {
 
-Model::Model(int x, int y, int dpi) : frame_(x, y, dpi) { Form_Load(state_); }
+namespace {
+
+test::FakeFrame AtPixels(int x, int y, int dpi) {
+    return test::FakeFrame(
+        PixelsToTwips(x, dpi), PixelsToTwips(y, dpi), test::FakeFrame::Placement::WholePixels, dpi);
+}
+
+}  // namespace
+
+Model::Model(int x, int y, int dpi) : frame_(AtPixels(x, y, dpi)) { Form_Load(state_); }
 
 KeyResult Model::Press(std::string_view caption) {
     const auto row = FindKey(caption);
@@ -34,10 +43,10 @@ bool Model::Tick() {
 }
 
 void Model::Drag(int dx, int dy) {
-    frame_ = PixelFrame(frame_.X() + dx, frame_.Y() + dy, frame_.Dpi());
+    frame_ = AtPixels(frame_.PixelX() + dx, frame_.PixelY() + dy, frame_.Dpi());
 }
 
-void Model::PlaceAt(int x, int y, int dpi) { frame_ = PixelFrame(x, y, dpi); }
+void Model::PlaceAt(int x, int y, int dpi) { frame_ = AtPixels(x, y, dpi); }
 
 namespace {
 

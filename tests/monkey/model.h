@@ -11,27 +11,9 @@
 
 #include "engine/form_state.h"
 #include "launch/handler_table.h"
+#include "tests/fake_frame.h"
 
 namespace plomvar::monkey {
-
-// A window that is only its top-left corner in whole pixels at a dpi, moved
-// the way both windows move: twips rounded to the nearest pixel.
-class PixelFrame : public WindowFrame {
-  public:
-    PixelFrame(int x, int y, int dpi) : x_(x), y_(y), dpi_(dpi) {}
-    float Left() const override { return PixelsToTwips(x_, dpi_); }
-    float Top() const override { return PixelsToTwips(y_, dpi_); }
-    void Move(float left, float top) override {
-        x_ = TwipsToPixels(left, dpi_);
-        y_ = TwipsToPixels(top, dpi_);
-    }
-    int X() const { return x_; }
-    int Y() const { return y_; }
-    int Dpi() const { return dpi_; }
-
-  private:
-    int x_, y_, dpi_;
-};
 
 class Model {
   public:
@@ -49,14 +31,14 @@ class Model {
     void PlaceAt(int x, int y, int dpi);
 
     const FormState& State() const { return state_; }
-    int X() const { return frame_.X(); }
-    int Y() const { return frame_.Y(); }
+    int X() const { return frame_.PixelX(); }
+    int Y() const { return frame_.PixelY(); }
     int Beeps() const { return beeps_; }
     int Ticks() const { return ticks_; }
 
   private:
     FormState state_;
-    PixelFrame frame_;
+    test::FakeFrame frame_;  // on whole pixels, as both windows stand
     int beeps_ = 0;
     int ticks_ = 0;
 };

@@ -88,6 +88,26 @@ TEST(MonkeyModel, FollowsTheKeysAndTicksAsTheWindowMust) {
     EXPECT_EQ(model.Press("5"), KeyResult::Locked);
 }
 
+TEST(MonkeyModel, ShakesByWholePixelsOfItsScreensDpi) {
+    const struct {
+        int dpi;
+        int right;  // where the first beat puts a window standing at x = 100
+    } rows[] = {{96, 107}, {120, 108}, {144, 110}};
+    for (const auto& row : rows) {
+        Model model(100, 50, row.dpi);
+        model.Press("ICBM");
+        for (int i = 0; i < 11; ++i) {
+            model.Tick();
+        }
+        EXPECT_EQ(model.X(), row.right) << "the first beat at " << row.dpi << " dpi";
+        model.Tick();
+        EXPECT_EQ(model.X(), 100) << "the second beat at " << row.dpi << " dpi brings it back";
+        model.PlaceAt(200, 60, 96);
+        model.Tick();
+        EXPECT_EQ(model.X(), 207) << "a beat after moving from " << row.dpi << " to 96 dpi";
+    }
+}
+
 TEST(MonkeyModel, SaysWhatTheWindowGotWrong) {
     const Model model(100, 50, 96);
     Seen seen = Window(U"0", 100, 50, 137, 153);
