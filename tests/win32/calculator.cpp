@@ -40,13 +40,17 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return static_cast<LRESULT>(result);
 }
 
+}  // namespace
+
 INPUT KeyInput(WORD virtualKey, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = virtualKey;
     input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
     const bool extended = virtualKey == VK_DELETE || virtualKey == VK_INSERT ||
-                          virtualKey == VK_HOME || virtualKey == VK_END;
+                          virtualKey == VK_HOME || virtualKey == VK_END || virtualKey == VK_PRIOR ||
+                          virtualKey == VK_NEXT || virtualKey == VK_LEFT ||
+                          virtualKey == VK_RIGHT || virtualKey == VK_UP || virtualKey == VK_DOWN;
     input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
     return input;
 }
@@ -57,8 +61,6 @@ void SendAll(std::vector<INPUT> inputs) {
         throw std::runtime_error("SendInput did not take every key");
     }
 }
-
-}  // namespace
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -75,6 +75,12 @@ std::wstring WaitForClipboard(std::initializer_list<std::wstring_view> texts);
 // Puts `text` on the clipboard; false if it stayed busy.
 bool PutOnClipboard(const std::wstring& text);
 
+// A key pressed or let go through the system's input; the keys of the
+// cursor block go as the keyboard sends them, extended.
+INPUT KeyInput(WORD virtualKey, bool up);
+// Sends the inputs at once, as one stream; throws if the system drops any.
+void SendAll(std::vector<INPUT> inputs);
+
 // plomvar.exe, started afresh for each fixture and ended with it.
 class Calculator {
   public:
