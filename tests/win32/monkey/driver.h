@@ -113,7 +113,7 @@ class Driver {
     std::optional<InProcessHook> hook_;
     std::optional<DisplayWatch> watch_;
     std::optional<monkey::Model> model_;
-    int dpi_ = 96;
+    int dpi_ = kDesignDpi;  // the screen's, read as each window opens
     SIZE size_{};
     std::vector<HWND> tabOrder_;
     Clock::time_point agreed_, lastChange_;
