@@ -104,20 +104,17 @@ std::string Differences(const Seen& seen, const Model& model, int width, int hei
     return out;
 }
 
-bool Explain(Model& model,
-             const std::function<void(Model&)>& effect,
-             const Seen& seen,
-             int most,
-             int width,
-             int height) {
+void ForEachOutcome(const Model& model,
+                    const std::function<void(Model&)>& effect,
+                    int most,
+                    const Outcome& visit) {
     Model before = model;
     for (int first = 0; first <= most; ++first) {
         Model trial = before;
         effect(trial);
         for (int second = 0; second <= most; ++second) {
-            if (Differences(seen, trial, width, height).empty()) {
-                model = trial;
-                return true;
+            if (visit(trial, first, second)) {
+                return;
             }
             if (!trial.Tick()) {
                 break;
@@ -127,7 +124,26 @@ bool Explain(Model& model,
             break;
         }
     }
-    return false;
+}
+
+bool Explain(Model& model,
+             const std::function<void(Model&)>& effect,
+             const Seen& seen,
+             int most,
+             int width,
+             int height) {
+    std::optional<Model> agreed;
+    const auto agrees = [&](const Model& trial, int, int) {
+        if (Differences(seen, trial, width, height).empty()) {
+            agreed = trial;
+        }
+        return agreed.has_value();
+    };
+    ForEachOutcome(model, effect, most, agrees);
+    if (agreed) {
+        model = *agreed;
+    }
+    return agreed.has_value();
 }
 
 }  // namespace plomvar::monkey

@@ -179,29 +179,23 @@ bool Driver::ColourLags(const Seen& seen, const std::vector<Step>& steps, int mo
 std::string Driver::Nearest(const Seen& seen, const std::vector<Step>& steps, int most) const {
     std::string nearest;
     std::size_t fewest = SIZE_MAX;
-    Model before = *model_;
-    for (int first = 0; first <= most; ++first) {
-        Model trial = before;
+    const auto action = [&steps](Model& m) {
         for (const Step& step : steps) {
-            step(trial);
+            step(m);
         }
-        for (int second = 0; second <= most; ++second) {
-            const std::string words = monkey::Differences(seen, trial, size_.cx, size_.cy);
-            const auto apart =
-                static_cast<std::size_t>(std::count(words.begin(), words.end(), ';') + 1);
-            if (apart < fewest) {
-                fewest = apart;
-                nearest = "after " + std::to_string(first) + " ticks, the action and " +
-                          std::to_string(second) + " ticks: " + words;
-            }
-            if (!trial.Tick()) {
-                break;
-            }
+    };
+    const auto closer = [&](const Model& trial, int first, int second) {
+        const std::string words = monkey::Differences(seen, trial, size_.cx, size_.cy);
+        const auto apart =
+            static_cast<std::size_t>(std::count(words.begin(), words.end(), ';') + 1);
+        if (apart < fewest) {
+            fewest = apart;
+            nearest = "after " + std::to_string(first) + " ticks, the action and " +
+                      std::to_string(second) + " ticks: " + words;
         }
-        if (!before.Tick()) {
-            break;
-        }
-    }
+        return false;
+    };
+    monkey::ForEachOutcome(*model_, action, most, closer);
     return nearest;
 }
 
