@@ -221,4 +221,18 @@ std::uint64_t Seed() {
     return std::random_device{}() * 0x100000000ULL + std::random_device{}();
 }
 
+std::uint64_t AnnouncedSeed() {
+    const std::uint64_t seed = Seed();
+    std::printf("seed %llu (replay with PLOMVAR_MONKEY_SEED=%llu)\n",
+                static_cast<unsigned long long>(seed),
+                static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
+    return seed;
+}
+
+std::chrono::seconds RunTime(std::chrono::seconds otherwise) {
+    const char* given = std::getenv("PLOMVAR_MONKEY_SECONDS");
+    return given != nullptr && *given != 0 ? std::chrono::seconds(std::atoi(given)) : otherwise;
+}
+
 }  // namespace plomvar::monkey

@@ -4,6 +4,7 @@
 // written as short words so that a failing run prints as a line that a table
 // test takes back: "click 7; type Enter; hold 5 x12; wait 3; drag -4 9".
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -73,5 +74,9 @@ class Monkey {
 
 // The seed that PLOMVAR_MONKEY_SEED names (decimal), or a new one each run.
 std::uint64_t Seed();
+// Seed(), printed with the way to replay it, before a random run begins.
+std::uint64_t AnnouncedSeed();
+// How long a random run lasts: PLOMVAR_MONKEY_SECONDS, or `otherwise`.
+std::chrono::seconds RunTime(std::chrono::seconds otherwise);
 
 }  // namespace plomvar::monkey

@@ -551,13 +551,8 @@ int Main(int argc, char** argv) {
     }
     std::printf("%zu kept runs: no fault\n", std::size(kKeptRuns));
 
-    const std::uint64_t seed = Seed();
-    const char* given = std::getenv("PLOMVAR_MONKEY_SECONDS");
-    const auto seconds = std::chrono::seconds(given != nullptr ? std::atoi(given) : 30);
-    std::printf("seed %llu (replay with PLOMVAR_MONKEY_SEED=%llu)\n",
-                static_cast<unsigned long long>(seed),
-                static_cast<unsigned long long>(seed));
-    std::fflush(stdout);
+    const std::uint64_t seed = AnnouncedSeed();
+    const auto seconds = RunTime(std::chrono::seconds(30));
     // Long enough for a blast of some minutes; then the window is closed and
     // another opened.
     constexpr std::size_t kMostPerWindow = 400;

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 
 #include "tests/monkey/actions.h"
 #include "tests/win32/monkey/other_window.h"
@@ -43,11 +42,7 @@ constexpr monkey::Mix kMix[] = {{Act::Click, 8},
 // A seeded random run for PLOMVAR_MONKEY_SECONDS (PLOMVAR_MONKEY_SEED replays
 // one); a failure is shrunk on fresh windows and printed as a table row.
 TEST(Monkey, RandomRunShowsWhatTheEngineShows) {
-    const std::uint64_t seed = monkey::Seed();
-    std::printf("seed %llu (replay with PLOMVAR_MONKEY_SEED=%llu)\n",
-                static_cast<unsigned long long>(seed),
-                static_cast<unsigned long long>(seed));
-    std::fflush(stdout);
+    const std::uint64_t seed = monkey::AnnouncedSeed();
     OtherWindow other;
     const RandomRun run = DriveRandomly(other, seed, kMix);
     if (!run.failed) {

@@ -13,13 +13,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-int EnvironmentNumber(const char* name, int otherwise) {
-    const char* given = std::getenv(name);
-    return given != nullptr && *given != 0 ? std::atoi(given) : otherwise;
-}
-
 // Each action printed with the time it took and what the engine shows after it.
-bool Traced() { return EnvironmentNumber("PLOMVAR_MONKEY_TRACE", 0) != 0; }
+bool Traced() {
+    const char* given = std::getenv("PLOMVAR_MONKEY_TRACE");
+    return given != nullptr && std::atoi(given) != 0;
+}
 
 // Random actions on one window after another until `end` or a failure; the
 // windows are closed when it returns.
@@ -69,9 +67,9 @@ std::optional<std::string> Replay(OtherWindow& other, std::span<const Action> ac
 }
 
 RandomRun DriveRandomly(OtherWindow& other, std::uint64_t seed, std::span<const monkey::Mix> mix) {
-    const int seconds = EnvironmentNumber("PLOMVAR_MONKEY_SECONDS", 40);
     const auto start = Clock::now();
-    const RandomRun run = DriveUntil(other, monkey::Monkey(seed, mix), start + seconds * 1s);
+    const RandomRun run =
+        DriveUntil(other, monkey::Monkey(seed, mix), start + monkey::RunTime(40s));
     std::printf("Drove %d actions on %d windows (%d of them exploded) in %.1f s\n",
                 run.actions,
                 run.windows,
