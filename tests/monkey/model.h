@@ -58,20 +58,21 @@ struct Seen {
 // window's size at the start, which it keeps.
 std::string Differences(const Seen& seen, const Model& model, int width, int height);
 
-// For a driver that cannot see the ticks: the model ticks up to `most` times,
-// then takes `effect`, then ticks up to `most` times again, until it agrees
-// with `seen`; the first agreement is kept. False, and the model as it was,
-// when none agrees.
-// Each way `model` can have gone on for a driver that cannot see the ticks: up
-// to `most` ticks, then `effect`, then up to `most` ticks again, the fewest
-// ticks first. `visit` is given each outcome with its ticks before and after
-// the effect, and ends the walk by returning true; `model` is left as it is.
+// Each way `model` can have gone on for a driver that cannot see the ticks:
+// up to `most` ticks, then `effect`, then up to `most` ticks again, the
+// fewest ticks before it first. `visit` is given each outcome with its ticks
+// before and after the effect, and ends the walk by returning true; `model`
+// is left as it is.
 using Outcome = std::function<bool(const Model& trial, int before, int after)>;
 void ForEachOutcome(const Model& model,
                     const std::function<void(Model&)>& effect,
                     int most,
                     const Outcome& visit);
 
+// For a driver that cannot see the ticks: the model ticks up to `most` times,
+// then takes `effect`, then ticks up to `most` times again, until it agrees
+// with `seen`; the first agreement is kept. False, and the model as it was,
+// when none agrees.
 bool Explain(Model& model,
              const std::function<void(Model&)>& effect,
              const Seen& seen,
