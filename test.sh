@@ -38,10 +38,10 @@ scripts/test-windows.sh
 scripts/test-windows-package.sh
 
 # About 20 seconds of fuzzing from the committed seeds (./fuzz.sh runs longer).
-fuzz_corpus="$(mktemp -d)"
-trap 'rm -rf "$fuzz_corpus"' EXIT
 fuzz_log=build-fuzz/test-run.log
 mkdir -p build-fuzz
+fuzz_corpus="$(mktemp -d build-fuzz/test-corpus.XXXXXX)"
+trap 'rm -rf "$fuzz_corpus"' EXIT
 echo "Fuzzing for 20 seconds (output in $fuzz_log)"
 if ./fuzz.sh 20 "$fuzz_corpus" >"$fuzz_log" 2>&1; then
     grep -E '^Done [0-9]+ runs' "$fuzz_log" || true

@@ -56,7 +56,13 @@ folder="$WINEPREFIX/drive_c/Program Files/Plomvar"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Plomvar.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plomvar'
 
-prefix_files() { (cd "$WINEPREFIX" && find . -path ./dosdevices -prune -o -print | sort); }
+# Wine writes a precompiled copy of a driver's .inf (windows/inf/*.pnf) when it
+# sets up a device, which it may finish in any later session of the prefix;
+# the installer writes nothing there, so those are left out of the listing.
+prefix_files() {
+    (cd "$WINEPREFIX" &&
+        find . \( -path ./dosdevices -o -path './drive_c/windows/inf/*.pnf' \) -prune -o -print | sort)
+}
 prefix_files >"$work/files-before"
 
 # reg query prints "    Name    REG_SZ    Value" lines.
