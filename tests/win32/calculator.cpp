@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace plomvar::wintest {
 
 namespace {
 
 constexpr UINT kSendTimeoutMs = 5000;
+constexpr int kStartAttempts = 3;
 
 struct Search {
     DWORD processId;
@@ -29,6 +32,29 @@ BOOL CALLBACK FindForm(HWND window, LPARAM searchAddress) {
         return FALSE;
     }
     return TRUE;
+}
+
+// "error 8: Not enough memory resources are available to process this command."
+std::string SystemErrorText(DWORD error) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr,
+        error,
+        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+        reinterpret_cast<char*>(&text),
+        0,
+        nullptr);
+    std::string said = "error " + std::to_string(error);
+    if (length > 0) {
+        std::string message(text, length);
+        LocalFree(text);
+        while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
+            message.pop_back();
+        }
+        said += ": " + message;
+    }
+    return said;
 }
 
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -198,18 +224,31 @@ Calculator::Calculator(const std::function<void(DWORD thread)>& beforeItRuns) {
 void Calculator::Start(STARTUPINFOW startup,
                        const std::function<void(DWORD thread)>& beforeItRuns) {
     const std::wstring path = ProgramPath();
-    std::wstring commandLine = L"\"" + path + L"\"";
-    if (!CreateProcessW(path.c_str(),
-                        commandLine.data(),
-                        nullptr,
-                        nullptr,
-                        FALSE,
-                        beforeItRuns ? CREATE_SUSPENDED : 0,
-                        nullptr,
-                        nullptr,
-                        &startup,
-                        &process_)) {
-        throw std::runtime_error("cannot start the program named by PLOMVAR_EXE");
+    const DWORD flags = beforeItRuns ? CREATE_SUSPENDED : 0;
+    // Under Wine the new process is forked and mapped by Wine itself, and a
+    // busy machine now and then refuses that; none of the program's own code
+    // has run when CreateProcess answers, so a refused start is tried again,
+    // saying so, and a program that cannot be started fails every try.
+    for (int attempt = 1;; ++attempt) {
+        std::wstring commandLine = L"\"" + path + L"\"";
+        if (CreateProcessW(path.c_str(),
+                           commandLine.data(),
+                           nullptr,
+                           nullptr,
+                           FALSE,
+                           flags,
+                           nullptr,
+                           nullptr,
+                           &startup,
+                           &process_)) {
+            break;
+        }
+        const std::string why = "the system refused to start the program named by PLOMVAR_EXE (" +
+                                SystemErrorText(GetLastError()) + ")";
+        if (attempt == kStartAttempts) {
+            throw std::runtime_error(why + ", " + std::to_string(kStartAttempts) + " times");
+        }
+        std::fprintf(stderr, "%s; starting it again\n", why.c_str());
     }
     if (beforeItRuns) {
         beforeItRuns(process_.dwThreadId);
