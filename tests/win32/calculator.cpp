@@ -143,12 +143,17 @@ std::wstring ClassOf(HWND window) {
 }
 
 std::wstring TextOf(HWND window) {
-    const auto length = static_cast<std::size_t>(Send(window, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(length + 1, L'\0');
-    const auto copied = static_cast<std::size_t>(
-        Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
-    text.resize(copied);
-    return text;
+    // Asked for with room to spare, since the text may grow between a question
+    // of its length and the question of the text itself.
+    for (std::size_t room = 256;; room *= 2) {
+        std::wstring text(room, L'\0');
+        const auto copied = static_cast<std::size_t>(
+            Send(window, WM_GETTEXT, room, reinterpret_cast<LPARAM>(text.data())));
+        if (copied + 1 < room) {
+            text.resize(copied);
+            return text;
+        }
+    }
 }
 
 std::wstring KeptTextOf(HWND window) {

@@ -63,7 +63,9 @@ std::wstring ProgramPath();
 RECT WindowRectOf(HWND window);
 RECT ClientRectOnScreen(HWND window);
 std::wstring ClassOf(HWND window);
-std::wstring TextOf(HWND window);  // WM_GETTEXT, as any other program reads it
+// The window's whole text, however long, as any other program reads it
+// (WM_GETTEXT); throws if the window does not answer within 5 s.
+std::wstring TextOf(HWND window);
 // The window's text as the system keeps it, read without a message to the
 // window's thread: quick enough to watch the blast's 50-ms beats.
 std::wstring KeptTextOf(HWND window);

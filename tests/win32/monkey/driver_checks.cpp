@@ -85,10 +85,7 @@ std::optional<std::string> Driver::Agreed(const Model& before,
 std::optional<Seen> Driver::Read() const {
     const HWND window = calculator().Window();
     const RECT first = WindowRectOf(window);
-    const auto text = WholeTextOf(calculator().Display());
-    if (!text) {
-        throw std::runtime_error("the window did not answer WM_GETTEXT within 5 s");
-    }
+    const std::wstring text = TextOf(calculator().Display());
     const RECT client = ClientRectOnScreen(window);
     // Above the display, far enough from the sides to be inside the window
     // also when a shake moved it since.
@@ -100,7 +97,7 @@ std::optional<Seen> Driver::Read() const {
         return std::nullopt;
     }
     Seen seen;
-    seen.display = Utf32(*text);
+    seen.display = Utf32(text);
     seen.colour = colour;
     seen.x = last.left;
     seen.y = last.top;

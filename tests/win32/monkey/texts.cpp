@@ -1,7 +1,7 @@
 #include "tests/win32/monkey/texts.h"
 
+#include <windows.h>
 #include "tests/key_script.h"
-#include "tests/win32/monkey/timing.h"
 
 namespace plomvar::wintest {
 
@@ -20,25 +20,5 @@ std::u32string Utf32(std::wstring_view text) {
 }
 
 std::string Narrow(std::wstring_view text) { return Utf8(Utf32(text)); }
-
-std::optional<std::wstring> WholeTextOf(HWND control) {
-    for (std::size_t room = 256;; room *= 2) {
-        std::wstring text(room, L'\0');
-        DWORD_PTR copied = 0;
-        if (SendMessageTimeoutW(control,
-                                WM_GETTEXT,
-                                room,
-                                reinterpret_cast<LPARAM>(text.data()),
-                                SMTO_ABORTIFHUNG,
-                                static_cast<UINT>(kAnswer.count()),
-                                &copied) == 0) {
-            return std::nullopt;
-        }
-        if (copied + 1 < room) {
-            text.resize(copied);
-            return text;
-        }
-    }
-}
 
 }  // namespace plomvar::wintest

@@ -2,9 +2,6 @@
 
 // The window's texts as the engine and the messages hold them.
 
-#include <windows.h>
-
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +12,5 @@ std::u32string Utf32(std::wstring_view text);
 
 // For messages: a text the window holds, as UTF-8.
 std::string Narrow(std::wstring_view text);
-
-// The display's whole text as any program reads it (WM_GETTEXT); the
-// system's own copy holds only the end of a long one.
-std::optional<std::wstring> WholeTextOf(HWND control);
 
 }  // namespace plomvar::wintest
