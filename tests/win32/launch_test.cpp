@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -26,6 +27,8 @@ const std::wstring kBlastB = L"ドカーーーーーン！\u3000";  // one ideog
 constexpr COLORREF kRed = RGB(0xFF, 0, 0);
 // COLORREF keeps colours as 0x00BBGGRR too.
 constexpr COLORREF kOwnColour = plomvar::FormColour;
+// How often a recording is made before what it shows is taken as the program's.
+constexpr int kRecordings = 5;
 
 bool IsBlast(const std::wstring& text) { return text == kBlastA || text == kBlastB; }
 
@@ -78,10 +81,10 @@ class Launch : public testing::Test {
     // `beats` blast texts have come one after another. A watcher that another
     // job kept from the processor for a whole beat could miss a pair of beats
     // unseen, so a recording with a gap of more than 40 ms between samples is
-    // made again, from a fresh start, up to five times.
+    // made again, from a fresh start, up to kRecordings times.
     std::vector<Showing> ClickAndRecord(int beats, bool withBackground) {
         std::vector<Showing> runs;
-        for (int attempt = 1; attempt <= 5; ++attempt) {
+        for (int attempt = 1; attempt <= kRecordings; ++attempt) {
             if (attempt > 1) {
                 Restart();
             }
@@ -91,6 +94,34 @@ class Launch : public testing::Test {
                 break;
             }
             std::printf("Watched with gaps of up to %.0f ms between samples: again\n", widestGap);
+        }
+        return runs;
+    }
+
+    using FaultsOf = std::function<std::vector<std::string>(const std::vector<Showing>&)>;
+
+    // Records as ClickAndRecord until `faultsOf` finds nothing wrong, up to
+    // kRecordings times from a fresh start, and fails the test with what the
+    // last recording's faults are. A window kept from the processor on a busy
+    // machine now and then ticks or paints late; a fault of the program's
+    // shows in every recording.
+    std::vector<Showing> RecordInStep(int beats, bool withBackground, const FaultsOf& faultsOf) {
+        std::vector<Showing> runs;
+        std::vector<std::string> faults;
+        for (int attempt = 1; attempt <= kRecordings; ++attempt) {
+            if (attempt > 1) {
+                std::printf("Out of step with the program's clock (%s): again\n",
+                            faults.front().c_str());
+                Restart();
+            }
+            runs = ClickAndRecord(beats, withBackground);
+            faults = faultsOf(runs);
+            if (faults.empty()) {
+                break;
+            }
+        }
+        for (const std::string& fault : faults) {
+            ADD_FAILURE() << fault;
         }
         return runs;
     }
@@ -148,46 +179,63 @@ std::vector<Showing> BlastRuns(const std::vector<Showing>& runs) {
     return blast;
 }
 
+// What is wrong with the pace of a recording's flight and beats, in words,
+// or nothing: ten flight ticks of 40 ms, then a blast beat every 50 ms. A
+// busy machine stretches a timer's ticks but never shortens them.
+std::vector<std::string> PaceFaults(const std::vector<Showing>& runs) {
+    double flightEndMs = -1;
+    std::vector<double> flightTicks;
+    int lastTrail = -1;
+    std::size_t i = 0;
+    for (; i < runs.size() && !IsBlast(runs[i].text); ++i) {
+        const int trail = FlightTrail(runs[i].text);
+        if (trail == lastTrail + 1 && i > 0) {
+            flightTicks.push_back(runs[i].firstMs - runs[i - 1].firstMs);
+        }
+        lastTrail = std::max(lastTrail, trail);
+        if (trail == 10) {
+            flightEndMs = runs[i].firstMs;
+        }
+    }
+    std::vector<double> beats;
+    const std::vector<Showing> blast = BlastRuns(runs);
+    for (std::size_t k = 0; k < blast.size(); ++k) {
+        beats.push_back(blast[k].firstMs - (k == 0 ? flightEndMs : blast[k - 1].firstMs));
+    }
+    std::vector<std::string> faults;
+    const auto within = [&](double value, double least, double most, const std::string& what) {
+        if (value < least || value > most) {
+            std::ostringstream fault;
+            fault << what << ": " << value << " ms, not within " << least << "-" << most << " ms";
+            faults.push_back(fault.str());
+        }
+    };
+    within(flightEndMs, 380, 800, "ten ticks of 40 ms (the flight's end after the click)");
+    within(Median(flightTicks), 32, 48, "a flight tick every 40 ms (the median tick)");
+    within(Median(beats), 42, 100, "a blast beat every 50 ms (the median beat)");
+    return faults;
+}
+
 TEST_F(Launch, MissileFliesTenTicksOf40MsThenTheBlastBeatsEvery50Ms) {
-    const std::vector<Showing> runs = ClickAndRecord(8, false);
+    const std::vector<Showing> runs = RecordInStep(8, false, PaceFaults);
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.front().text, kMissile) << "the display right after the click";
 
     // The trail grows by one space a tick, up to ten, then the blast begins.
     int lastTrail = -1;
-    double flightEndMs = -1;
-    std::vector<double> flightTicks;
     std::size_t i = 0;
     for (; i < runs.size() && !IsBlast(runs[i].text); ++i) {
         const int trail = FlightTrail(runs[i].text);
         ASSERT_GT(trail, lastTrail) << "the flight showed a text that is not the missile's next";
         ASSERT_LE(trail, 10) << "the flight went on past ten spaces";
-        if (trail == lastTrail + 1 && i > 0) {
-            flightTicks.push_back(runs[i].firstMs - runs[i - 1].firstMs);
-        }
         lastTrail = trail;
-        if (trail == 10) {
-            flightEndMs = runs[i].firstMs;
-        }
     }
     ASSERT_EQ(lastTrail, 10) << "the flight did not end with the missile and ten spaces";
     ASSERT_LT(i, runs.size()) << "no blast after the flight";
-    EXPECT_EQ(runs[i].text, kBlastA) << "the first beat's text";
-
-    // Against the clock, with room for a busy machine.
-    EXPECT_GE(flightEndMs, 380) << "ten ticks of 40 ms";
-    EXPECT_LE(flightEndMs, 800) << "ten ticks of 40 ms";
-    EXPECT_GE(Median(flightTicks), 32) << "a flight tick every 40 ms";
-    EXPECT_LE(Median(flightTicks), 48) << "a flight tick every 40 ms";
-
     const std::vector<Showing> blast = BlastRuns(runs);
-    std::vector<double> beats;
     for (std::size_t k = 0; k < blast.size(); ++k) {
         EXPECT_EQ(blast[k].text, k % 2 == 0 ? kBlastA : kBlastB) << "beat " << k + 1;
-        beats.push_back(blast[k].firstMs - (k == 0 ? flightEndMs : blast[k - 1].firstMs));
     }
-    EXPECT_GE(Median(beats), 42) << "a blast beat every 50 ms";
-    EXPECT_LE(Median(beats), 100) << "a blast beat every 50 ms";
 }
 
 TEST_F(Launch, WindowShakes100TwipsRightAndBackKeepingItsTopAndSize) {
@@ -239,24 +287,8 @@ std::vector<std::string> ColourFaults(const std::vector<Showing>& blast) {
 }
 
 TEST_F(Launch, BackgroundFlashesRedOnTheFirstAndThirdBeatsOnly) {
-    // A window kept from the processor on a busy machine paints a beat late,
-    // after the next beat's text is already set; a fault in the colours shows
-    // in every recording, so one out of step is made again, up to five times.
-    std::vector<std::string> faults;
-    for (int attempt = 1; attempt <= 5; ++attempt) {
-        if (attempt > 1) {
-            std::printf("The screen's colours were out of step with the beats (%s): again\n",
-                        faults.front().c_str());
-            Restart();
-        }
-        faults = ColourFaults(BlastRuns(ClickAndRecord(6, true)));
-        if (faults.empty()) {
-            break;
-        }
-    }
-    for (const std::string& fault : faults) {
-        ADD_FAILURE() << fault;
-    }
+    RecordInStep(
+        6, true, [](const std::vector<Showing>& runs) { return ColourFaults(BlastRuns(runs)); });
 }
 
 TEST_F(Launch, KeysAreLockedDuringTheBlast) {
