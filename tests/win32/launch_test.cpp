@@ -101,10 +101,10 @@ class Launch : public testing::Test {
     using FaultsOf = std::function<std::vector<std::string>(const std::vector<Showing>&)>;
 
     // Records as ClickAndRecord until `faultsOf` finds nothing wrong, up to
-    // kRecordings times from a fresh start, and fails the test with what the
-    // last recording's faults are. A window kept from the processor on a busy
-    // machine now and then ticks or paints late; a fault of the program's
-    // shows in every recording.
+    // kRecordings times from a fresh start, and fails the test with the last
+    // recording's faults. A window kept from the processor on a busy machine
+    // now and then ticks or paints late; a fault of the program's shows in
+    // every recording.
     std::vector<Showing> RecordInStep(int beats, bool withBackground, const FaultsOf& faultsOf) {
         std::vector<Showing> runs;
         std::vector<std::string> faults;
