@@ -8,7 +8,9 @@
 #
 # On more than one core libFuzzer's fork mode runs one fuzzing process a core,
 # merging what each finds into corpus-dir; its lines "#N: cov: C ft: F" count
-# the executions of all of them together.
+# the executions of all of them together. Their working files go to
+# build-fuzz/tmp (libFuzzer puts them where TMPDIR says), so that a run writes
+# nothing outside the build tree, even when it is killed.
 #
 # New inputs go to corpus-dir (default build-fuzz/corpus, kept from run to
 # run); the committed seeds in fuzz/corpus are read as well. A violated check
@@ -29,9 +31,10 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_FUZZ=ON -DPLOMVAR_SANITIZE=ON \
     -DPLOMVAR_WINDOW=OFF -DPLOMVAR_TESTS=OFF -DPLOMVAR_BENCH=OFF >/dev/null
 nice -n 19 cmake --build build-fuzz --target plomvar_fuzz
-mkdir -p "$corpus" build-fuzz/findings
+mkdir -p "$corpus" build-fuzz/findings build-fuzz/tmp
 # A display may grow by 64 characters per input byte; 2 KiB inputs keep each
 # run short enough for many runs a second while still reaching displays of
 # tens of thousands of characters.
-exec build-fuzz/fuzz/plomvar_fuzz -max_total_time="$seconds" -max_len=2048 -timeout=30 \
-    -artifact_prefix=build-fuzz/findings/ -print_final_stats=1 "${parallel[@]}" "$corpus" fuzz/corpus
+TMPDIR="$PWD/build-fuzz/tmp" exec build-fuzz/fuzz/plomvar_fuzz \
+    -max_total_time="$seconds" -max_len=2048 -timeout=30 -artifact_prefix=build-fuzz/findings/ \
+    -print_final_stats=1 "${parallel[@]}" "$corpus" fuzz/corpus
