@@ -99,7 +99,8 @@ start_desktop() {
 }
 start_window_manager() {
     dbus-daemon --session --fork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
-        --print-pid=3 3>"$scratch/bus.pid"
+        --print-pid=3 3>"$scratch/bus.pid" 2>"$scratch/bus.log" \
+        || fail "the D-Bus session did not start: $(cat "$scratch/bus.log")"
     started+=("$(cat "$scratch/bus.pid")")
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
     xfwm4 --compositor=off --sm-client-disable >"$scratch/wm.log" 2>&1 &
