@@ -43,7 +43,7 @@ if [ -z "$linux_program$windows_program" ]; then
 fi
 out="$(realpath -m "${1:-$here/../docs/pictures}")"
 for program in $linux_program $windows_program; do
-    [ -x "$program" ] || [ -f "$program" ] || { echo "No program $program: build it first (README)" >&2; exit 1; }
+    [ -x "$program" ] || [ -f "$program" ] || { echo "No program $program: build it first (docs/building.md, The pictures)" >&2; exit 1; }
 done
 mkdir -p "$out"
 
