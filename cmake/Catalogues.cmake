@@ -1,6 +1,6 @@
 # The message catalogues: po/LANGUAGE.po for each language in po/LINGUAS, one
 # file a language that every translated file of the build is made from
-# (po/README.md). Sets PLOMVAR_LANGUAGES, PLOMVAR_PO_FILES and
+# (docs/translating.md). Sets PLOMVAR_LANGUAGES, PLOMVAR_PO_FILES and
 # PLOMVAR_CODE_FILES (the C++ files with marked texts, from po/POTFILES), and
 # finds gettext's tools.
 file(STRINGS "${PROJECT_SOURCE_DIR}/po/LINGUAS" PLOMVAR_LANGUAGES REGEX "^[^#]")

@@ -530,7 +530,7 @@ int main(int argc, char** argv) {
             const int problems = Check(args[1], args[2]);
             if (problems > 0) {
                 std::cout << args[2] << ": " << problems
-                          << " text(s) to translate; see po/README.md\n";
+                          << " text(s) to translate; see docs/translating.md\n";
             }
             return problems == 0 ? 0 : 1;
         }
