@@ -2,14 +2,18 @@
 // and for each catalogue's language, read from the catalogues as msgfmt
 // --check compiled them (.mo), and the string ids the program finds them by.
 //
-//   string_tables OUT_DIR ENGLISH.mo LANGUAGE=CATALOGUE.mo...
+//   string_tables OUT_DIR ENGLISH.mo [--define NAME=ENGLISH]... LANGUAGE=CATALOGUE.mo...
 //
+// A --define also writes a text as a macro for the resource script in each
+// language, NAME_EN and NAME_JA..., for a resource that takes no string id
+// (the version record).
 // ENGLISH.mo holds every text of the sources as its own translation (msginit);
 // it writes OUT_DIR/catalogue_ids.h (the English texts, sorted, the i-th with
 // the string id kFirstTextId + i) and OUT_DIR/catalogue_strings.rc. A text a
 // catalogue lacks is given in English, so a program built before a
 // translator caught up still says everything.
 
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -92,9 +96,41 @@ std::string StringTable(int primary,
     return rc.str();
 }
 
+// A language's code as a macro's suffix: "pt_BR" gives PT_BR.
+std::string Suffix(std::string code) {
+    for (char& c : code) {
+        c = c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return code;
+}
+
+std::string Defines(const std::vector<std::pair<std::string, std::string>>& defines,
+                    const std::string& language,
+                    const std::map<std::string, std::string>& translations) {
+    std::string out;
+    for (const auto& [name, english] : defines) {
+        const auto found = translations.find(english);
+        out += "#define " + name + "_" + Suffix(language) + " " +
+               Quoted(found == translations.end() ? english : found->second, "\"\"") + "\n";
+    }
+    return out;
+}
+
 void Write(const std::string& dir,
            const std::string& englishFile,
-           const std::vector<std::string>& languages) {
+           const std::vector<std::string>& arguments) {
+    std::vector<std::pair<std::string, std::string>> defines;
+    std::vector<std::string> languages;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--define" && i + 1 < arguments.size()) {
+            const std::string& define = arguments[++i];
+            const auto equals = define.find('=');
+            defines.emplace_back(define.substr(0, equals),
+                                 equals == std::string::npos ? "" : define.substr(equals + 1));
+        } else {
+            languages.push_back(arguments[i]);
+        }
+    }
     std::vector<std::string> english;
     for (const auto& [text, same] : plomvar::mo::Read(englishFile).translations) {
         english.push_back(text);  // a map's order: the order of the bytes
@@ -104,7 +140,8 @@ void Write(const std::string& dir,
     // English as English (US), not as the neutral language: the resource
     // loader tries a neutral table before the user's language (Wine does),
     // and takes English where it has no table in the user's language.
-    rc << StringTable(0x09, 0x01, english, {});  // LANG_ENGLISH, SUBLANG_ENGLISH_US
+    rc << Defines(defines, "en", {})
+       << StringTable(0x09, 0x01, english, {});  // LANG_ENGLISH, SUBLANG_ENGLISH_US
     std::map<std::pair<int, int>, std::string> taken;
     for (const std::string& argument : languages) {
         const auto equals = argument.find('=');
@@ -119,8 +156,9 @@ void Write(const std::string& dir,
             throw std::runtime_error(file + " and " + other->second +
                                      " are one language to Windows");
         }
-        rc << StringTable(
-            language.primary, language.sublanguage, english, plomvar::mo::Read(file).translations);
+        const auto translations = plomvar::mo::Read(file).translations;
+        rc << Defines(defines, std::string(language.code), translations)
+           << StringTable(language.primary, language.sublanguage, english, translations);
     }
     WriteFile(dir + "/catalogue_ids.h", Ids(english));
     WriteFile(dir + "/catalogue_strings.rc", rc.str());
@@ -131,7 +169,8 @@ void Write(const std::string& dir,
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 2) {
-        std::cerr << "usage: string_tables OUT_DIR ENGLISH.mo LANGUAGE=CATALOGUE.mo...\n";
+        std::cerr << "usage: string_tables OUT_DIR ENGLISH.mo [--define NAME=ENGLISH]... "
+                     "LANGUAGE=CATALOGUE.mo...\n";
         return 2;
     }
     try {
