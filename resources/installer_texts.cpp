@@ -106,7 +106,7 @@ std::string Nsis(const std::string& textsFile, const std::vector<std::string>& l
             throw std::runtime_error("'" + argument + "': LANGUAGE=CATALOGUE.mo was expected");
         }
         const std::string file = argument.substr(equals + 1);
-        std::string name(plomvar::WindowsLanguageOf(argument.substr(0, equals), file).nsisName);
+        std::string name(plomvar::WindowsLanguageOf(argument.substr(0, equals)).nsisName);
         nsh << "!insertmacro MUI_LANGUAGE \"" << name << "\"\n";
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
             return static_cast<char>(std::toupper(c));

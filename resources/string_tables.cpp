@@ -149,7 +149,7 @@ void Write(const std::string& dir,
             throw std::runtime_error("'" + argument + "': LANGUAGE=CATALOGUE.mo was expected");
         }
         const std::string file = argument.substr(equals + 1);
-        const auto& language = plomvar::WindowsLanguageOf(argument.substr(0, equals), file);
+        const auto& language = plomvar::WindowsLanguageOf(argument.substr(0, equals));
         const auto [other, isNew] =
             taken.emplace(std::pair{language.primary, language.sublanguage}, file);
         if (!isNew) {

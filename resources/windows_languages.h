@@ -38,16 +38,16 @@ inline constexpr WindowsLanguage kWindowsLanguages[] = {
     {"zh_TW", 0x04, 0x01, "TradChinese"},   // SUBLANG_CHINESE_TRADITIONAL
 };
 
-inline const WindowsLanguage& WindowsLanguageOf(std::string_view code,
-                                                const std::string& catalogue) {
+// The language of the catalogue po/CODE.po; stops the build where none is known.
+inline const WindowsLanguage& WindowsLanguageOf(std::string_view code) {
     for (const WindowsLanguage& language : kWindowsLanguages) {
         if (language.code == code) {
             return language;
         }
     }
-    throw std::runtime_error(
-        catalogue + ": Windows knows no language '" + std::string(code) +
-        "' here: add its ids to kWindowsLanguages (resources/windows_languages.h)");
+    const std::string name(code);
+    throw std::runtime_error("po/" + name + ".po: Windows knows no language '" + name +
+                             "': add its ids to kWindowsLanguages (resources/windows_languages.h)");
 }
 
 }  // namespace plomvar

@@ -26,10 +26,8 @@ run() {
     { timeout 20 "${run_program:-$program}" "$@" >"$scratch/out" 2>"$scratch/err" || status=$?; } 2>/dev/null
     out="$(cat "$scratch/out")" err="$(cat "$scratch/err")"
 }
-# The catalogue's translation of an English text, as gettext's msgexec reads it.
-japanese() {
-    PLOMVAR_WANTED="$1" msgexec -i "$catalogue" sh -c 'test "$MSGEXEC_MSGID" = "$PLOMVAR_WANTED" && cat' 2>/dev/null || true
-}
+# japanese TEXT: the catalogue's translation of an English text.
+source "$(dirname "${BASH_SOURCE[0]}")/../catalogue.sh"
 
 run --version
 [ "$status" -eq 0 ] || fail "--version should exit with 0, not $status (stderr: $err)"

@@ -8,10 +8,8 @@
 #   check_install.sh <cmake> <build dir> <application id> <po/ja.po>
 set -euo pipefail
 cmake=$1 build=$2 app_id=$3 catalogue=$4
-# The catalogue's translation of an English text, as gettext's msgexec reads it.
-japanese() {
-    PLOMVAR_WANTED="$1" msgexec -i "$catalogue" sh -c 'test "$MSGEXEC_MSGID" = "$PLOMVAR_WANTED" && cat' 2>/dev/null || true
-}
+# japanese TEXT: the catalogue's translation of an English text.
+source "$(dirname "${BASH_SOURCE[0]}")/../catalogue.sh"
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT

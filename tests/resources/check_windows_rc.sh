@@ -6,10 +6,8 @@
 #   check_windows_rc.sh <plomvar.rc> <version, e.g. 1.00> <catalogue_strings.rc> <po/ja.po>
 set -euo pipefail
 rc=$1 version=$2 tables=$(dirname "$3") catalogue=$4
-# The catalogue's translation of an English text, as gettext's msgexec reads it.
-japanese() {
-    PLOMVAR_WANTED="$1" msgexec -i "$catalogue" sh -c 'test "$MSGEXEC_MSGID" = "$PLOMVAR_WANTED" && cat' 2>/dev/null || true
-}
+# japanese TEXT: the catalogue's translation of an English text.
+source "$(dirname "${BASH_SOURCE[0]}")/../catalogue.sh"
 # A text as the decompiled script writes it: L"\x5c0f..." of its UTF-16 units.
 decompiled() {
     local unit
