@@ -96,3 +96,17 @@ else()
 endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/HostTool.cmake")
+
+# plomvar_installer_template(POT): the Windows installer's own texts
+# (cmake/nsis/texts.txt) as a template, written by installer_texts, which it
+# builds in the calling folder and leaves there as plomvar_installer_texts_COMMAND
+# and plomvar_installer_texts_DEPENDS.
+function(plomvar_installer_template pot)
+    plomvar_host_tool(plomvar_installer_texts "${PROJECT_SOURCE_DIR}/resources/installer_texts.cpp")
+    set(texts "${PROJECT_SOURCE_DIR}/cmake/nsis/texts.txt")
+    add_custom_command(OUTPUT "${pot}"
+                       COMMAND ${plomvar_installer_texts_COMMAND} template "${texts}" "${pot}"
+                       DEPENDS "${texts}" ${plomvar_installer_texts_DEPENDS} VERBATIM)
+    set(plomvar_installer_texts_COMMAND ${plomvar_installer_texts_COMMAND} PARENT_SCOPE)
+    set(plomvar_installer_texts_DEPENDS ${plomvar_installer_texts_DEPENDS} PARENT_SCOPE)
+endfunction()

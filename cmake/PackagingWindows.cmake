@@ -34,11 +34,8 @@ foreach(language IN LISTS PLOMVAR_PO4A_LANGUAGES)
     list(APPEND translated_texts "${readme}")
 endforeach()
 set(installer_texts "${CMAKE_CURRENT_LIST_DIR}/nsis/texts.txt")
-plomvar_host_tool(plomvar_installer_texts "${PROJECT_SOURCE_DIR}/resources/installer_texts.cpp")
 set(installer_pot "${PROJECT_BINARY_DIR}/windows/installer.pot")
-add_custom_command(OUTPUT "${installer_pot}"
-                   COMMAND ${plomvar_installer_texts_COMMAND} template "${installer_texts}" "${installer_pot}"
-                   DEPENDS "${installer_texts}" ${plomvar_installer_texts_DEPENDS} VERBATIM)
+plomvar_installer_template("${installer_pot}")
 plomvar_compile_catalogues(installer_catalogues "${installer_pot}" "${PROJECT_BINARY_DIR}/windows/locale"
                            installer)
 set(CPACK_PLOMVAR_INSTALLER_TEXTS "${PROJECT_BINARY_DIR}/windows/installer-texts.nsh")

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "mo_file.h"
+#include "tool_files.h"
 #include "windows_languages.h"
 
 namespace {
@@ -77,14 +78,6 @@ std::string Quoted(const std::string& s, bool po) {
     return out + '"';
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out.flush()) {
-        throw std::runtime_error(path + ": cannot be written");
-    }
-}
-
 std::string Template(const std::string& textsFile) {
     std::ostringstream pot;
     pot << "# " << kGenerated
@@ -101,12 +94,8 @@ std::string Nsis(const std::string& textsFile, const std::vector<std::string>& l
     nsh << "; " << kGenerated << "\n!insertmacro MUI_LANGUAGE \"English\"\n";
     std::vector<std::pair<std::string, plomvar::mo::Catalogue>> catalogues;
     for (const std::string& argument : languages) {
-        const auto equals = argument.find('=');
-        if (equals == std::string::npos) {
-            throw std::runtime_error("'" + argument + "': LANGUAGE=CATALOGUE.mo was expected");
-        }
-        const std::string file = argument.substr(equals + 1);
-        std::string name(plomvar::WindowsLanguageOf(argument.substr(0, equals)).nsisName);
+        const auto [code, file] = plomvar::tool::LanguageAndCatalogue(argument);
+        std::string name(plomvar::WindowsLanguageOf(code).nsisName);
         nsh << "!insertmacro MUI_LANGUAGE \"" << name << "\"\n";
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
             return static_cast<char>(std::toupper(c));
@@ -131,11 +120,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 3 && args[0] == "template") {
-            WriteFile(args[2], Template(args[1]));
+            plomvar::tool::WriteFile(args[2], Template(args[1]));
             return 0;
         }
         if (args.size() >= 3 && args[0] == "nsis") {
-            WriteFile(args[2], Nsis(args[1], {args.begin() + 3, args.end()}));
+            plomvar::tool::WriteFile(args[2], Nsis(args[1], {args.begin() + 3, args.end()}));
             return 0;
         }
     } catch (const std::exception& e) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "mo_file.h"
+#include "tool_files.h"
 #include "windows_languages.h"
 
 namespace {
@@ -56,14 +57,6 @@ std::string Quoted(const std::string& s, std::string_view quote) {
         }
     }
     return out + '"';
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out.flush()) {
-        throw std::runtime_error(path + ": cannot be written");
-    }
 }
 
 std::string Ids(const std::vector<std::string>& english) {
@@ -144,12 +137,8 @@ void Write(const std::string& dir,
        << StringTable(0x09, 0x01, english, {});  // LANG_ENGLISH, SUBLANG_ENGLISH_US
     std::map<std::pair<int, int>, std::string> taken;
     for (const std::string& argument : languages) {
-        const auto equals = argument.find('=');
-        if (equals == std::string::npos) {
-            throw std::runtime_error("'" + argument + "': LANGUAGE=CATALOGUE.mo was expected");
-        }
-        const std::string file = argument.substr(equals + 1);
-        const auto& language = plomvar::WindowsLanguageOf(argument.substr(0, equals));
+        const auto [code, file] = plomvar::tool::LanguageAndCatalogue(argument);
+        const auto& language = plomvar::WindowsLanguageOf(code);
         const auto [other, isNew] =
             taken.emplace(std::pair{language.primary, language.sublanguage}, file);
         if (!isNew) {
@@ -160,8 +149,8 @@ void Write(const std::string& dir,
         rc << Defines(defines, std::string(language.code), translations)
            << StringTable(language.primary, language.sublanguage, english, translations);
     }
-    WriteFile(dir + "/catalogue_ids.h", Ids(english));
-    WriteFile(dir + "/catalogue_strings.rc", rc.str());
+    plomvar::tool::WriteFile(dir + "/catalogue_ids.h", Ids(english));
+    plomvar::tool::WriteFile(dir + "/catalogue_strings.rc", rc.str());
 }
 
 }  // namespace
