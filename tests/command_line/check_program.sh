@@ -65,8 +65,9 @@ LC_ALL=ja_JP.UTF-8 run --bogus
 LANGUAGE=ja run --version
 [ "$out" = "Plomvar $version" ] || fail "--version under LANGUAGE=ja should print \"Plomvar $version\", not \"$out\""
 # A script that sets LC_ALL=C to read a program's output gets English, and
-# so does a user whose language has no catalogue.
-for user in "LANGUAGE=ja LC_ALL=C" "LANGUAGE=ja LC_ALL=POSIX" "LC_ALL=de_DE.UTF-8"; do
+# so does a user whose language has no catalogue, or whose locale the system
+# has not generated (glibc then keeps the C locale, for every program).
+for user in "LANGUAGE=ja LC_ALL=C" "LANGUAGE=ja LC_ALL=POSIX" "LC_ALL=de_DE.UTF-8" "LC_ALL=ja_XX.UTF-8"; do
     env $user "$program" --help >"$scratch/out" 2>&1 || true
     [ "$(cat "$scratch/out")" = "$english_help" ] || fail "--help under $user should be English, not: $(cat "$scratch/out")"
 done
