@@ -170,9 +170,14 @@ std::string NoDisplayText(const Texts& texts,
     return "plomvar: " + Format(texts.Translate(pattern), qtReason.substr(0, end + 1)) + "\n";
 }
 
-StartGuard::StartGuard(const Texts& texts) : StartGuard() { kept_->texts = &texts; }
+StartGuard::StartGuard() : StartGuard(nullptr) {}
 
-StartGuard::StartGuard() : kept_(std::make_unique<KeptMessages>()) {
+StartGuard::StartGuard(const Texts& texts) : StartGuard(&texts) {}
+
+StartGuard::StartGuard(const Texts* texts) : kept_(std::make_unique<KeptMessages>()) {
+    if (texts != nullptr) {
+        kept_->texts = texts;
+    }
     {
         const std::lock_guard lock(TheKeeper().mutex);
         TheKeeper().kept = kept_.get();

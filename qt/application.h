@@ -76,6 +76,8 @@ class StartGuard {
     struct KeptMessages;
 
   private:
+    explicit StartGuard(const Texts* texts);  // none: English
+
     std::unique_ptr<KeptMessages> kept_;
 };
 
