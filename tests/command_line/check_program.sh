@@ -54,7 +54,7 @@ japanese_help="$(japanese "$english_help"$'\n')"
 [ -n "$japanese_help" ] || fail "$catalogue does not translate the usage"
 japanese_refusal="$(japanese "unknown option '%s'")"
 for user in "LC_ALL=ja_JP.UTF-8" "LC_ALL= LANG=ja_JP.UTF-8" "LC_ALL= LANG=ja_JP.UTF-8 LC_MESSAGES=ja_JP.UTF-8" \
-            "LANGUAGE=ja" "LC_ALL=en_US.UTF-8 LANGUAGE=de:ja"; do
+            "LC_ALL=en_US.UTF-8 LANGUAGE=ja" "LC_ALL=en_US.UTF-8 LANGUAGE=de:ja"; do
     env $user "$program" --help >"$scratch/out" 2>&1 || true
     [ "$(cat "$scratch/out")" = "$japanese_help" ] ||
         fail "--help under $user should be the catalogue's Japanese, not: $(cat "$scratch/out")"
@@ -64,9 +64,10 @@ LC_ALL=ja_JP.UTF-8 run --bogus
     fail "an unknown option under ja_JP.UTF-8 should be named in Japanese, not: $err (status $status)"
 LANGUAGE=ja run --version
 [ "$out" = "Plomvar $version" ] || fail "--version under LANGUAGE=ja should print \"Plomvar $version\", not \"$out\""
-# A script that sets LC_ALL=C to read a program's output gets English, and
-# so does a user whose language has no catalogue, or whose locale the system
-# has not generated (glibc then keeps the C locale, for every program).
+# A script that sets LC_ALL=C to read a program's output gets English, and so
+# does a user whose language has no catalogue, or whose locale the system has
+# not generated (glibc then keeps the C locale, for every program). C.UTF-8 is
+# left out: Debian 13's glibc ignores LANGUAGE there too, Debian 12's does not.
 for user in "LANGUAGE=ja LC_ALL=C" "LANGUAGE=ja LC_ALL=POSIX" "LC_ALL=de_DE.UTF-8" "LC_ALL=ja_XX.UTF-8"; do
     env $user "$program" --help >"$scratch/out" 2>&1 || true
     [ "$(cat "$scratch/out")" = "$english_help" ] || fail "--help under $user should be English, not: $(cat "$scratch/out")"
