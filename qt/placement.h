@@ -28,8 +28,8 @@ inline QRect CentredClientArea(const QRect& area, const QSize& client, const QMa
 // none where there is no window manager, and a frame window that is not yet
 // around the client area (one still 1x1 at its corner) gives negative ones.
 inline bool IsFrame(const QMargins& margins) {
-    return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 &&
-           margins.right() >= 0 && margins.bottom() >= 0;
+    return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
+           margins.bottom() >= 0;
 }
 
 // Whether a window stands where it was put, within the pixel that a scaled
