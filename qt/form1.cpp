@@ -195,8 +195,13 @@ void Form1::centre(const QMargins& frame) {
 
 // A frame that the window manager sets once the window is mapped, or sets
 // anew: the window is centred with it unless it has moved since it was last
-// centred (the user's move, or the blast's).
+// centred (the user's move, or the blast's). No frame at all is a passing
+// state of a window manager that draws one (while fullscreen, which the
+// window then leaves) or one that draws none, where it stands centred already.
 void Form1::frameTold(const QMargins& frame) {
+    if (frame.isNull()) {
+        return;
+    }
     if (!centred_ || !StandsAt(geometry(), centred_->client)) {
         centred_.reset();
         return;
