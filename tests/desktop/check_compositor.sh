@@ -44,20 +44,24 @@ EOF
     [ -z "$xauthority" ] || export XAUTHORITY="$xauthority"
 }
 
-# kwin_wayland carries a file capability (cap_sys_resource): where the
-# sandbox's bounding set lacks it, exec is refused, and a copy without it
-# (kwin_wayland by name, which KWin's own platform plugin insists on) runs.
+# kwin_wayland carries a file capability (cap_sys_resource on Plasma 5.27):
+# where the sandbox's bounding set lacks it, exec is
+# refused, and a copy without it (named kwin_wayland, which KWin's own
+# platform plugin insists on) runs instead.
 kwin_wayland_binary() {
-    local installed
-    installed="$(command -v kwin_wayland)" || skip "kwin_wayland is not installed"
-    if "$installed" --version >/dev/null 2>&1; then
+    local installed refused
+    installed="$(command -v kwin_wayland)" || fail "kwin_wayland is not installed (scripts/install-deps.sh test)"
+    refused="$("$installed" --version 2>&1 >/dev/null || true)"
+    if [[ "$refused" != *"Operation not permitted"* ]]; then
         echo "$installed"
         return
     fi
+    echo "kwin_wayland: exec refused here ($refused); running a copy without its file capability" >&2
     mkdir -p "$scratch/kwin"
     cp "$installed" "$scratch/kwin/kwin_wayland"
-    "$scratch/kwin/kwin_wayland" --version >/dev/null 2>&1 \
-        || skip "kwin_wayland cannot be started here, not even as a copy without its file capability"
+    refused="$("$scratch/kwin/kwin_wayland" --version 2>&1 >/dev/null || true)"
+    [[ "$refused" != *"Operation not permitted"* ]] \
+        || skip "kwin_wayland cannot be started here, not even as a copy without its file capability: $refused"
     echo "$scratch/kwin/kwin_wayland"
 }
 

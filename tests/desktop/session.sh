@@ -41,11 +41,14 @@ wait_for() {
     return 1
 }
 
-# A private Xvfb on a free display number that the server picks itself.
+# A private Xvfb on a free display number that the server picks itself. It
+# listens on Linux's abstract socket alone, so it needs no /tmp/.X11-unix, which
+# a Wayland compositor may have made without write access for other users.
 start_x() {
     local fifo="$scratch/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>"$scratch/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix -noreset 3>"$fifo" \
+        2>"$scratch/xvfb.log" &
     started_pids+=($!)
     local number
     read -r -t 10 number <"$fifo" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
