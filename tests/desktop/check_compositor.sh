@@ -103,19 +103,6 @@ own_windows() {
 }
 first_own_window() { own_windows | grep -m 1 .; }
 
-# Client area (x y width height) and frame (left right top bottom), device pixels.
-client() {
-    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
-frame() {
-    local extents
-    extents="$(xprop -id "$window" -notype _NET_FRAME_EXTENTS)"
-    case "$extents" in
-        *=*) tr -d ',' <<<"${extents#*= }" ;;
-        *) return 1 ;;
-    esac
-}
 work_area() {
     local area
     area="$(xprop -root -notype _NET_WORKAREA)"
@@ -200,13 +187,8 @@ check_window() {
     echo "keys: 7 shown, Escape back to 0"
 
     # "ICBM" (client area 8,128 to 129,145); the blast moves the frame.
-    local top_level root_id parent
-    root_id="$(xwininfo -root | awk '/Window id:/ {print $4}')"
-    top_level="$window"
-    while parent="$(xwininfo -tree -id "$top_level" | awk '/Parent window id:/ {print $4}')" \
-        && [ "$parent" != "$root_id" ]; do
-        top_level="$parent"
-    done
+    local top_level
+    top_level="$(top_level_of "$window")"
     frame_place() { xwininfo -id "$top_level" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'; }
     local before
     before="$(frame_place)"

@@ -98,3 +98,31 @@ start_program() {
 program_is_alive() {
     kill -0 "$program_pid" 2>/dev/null
 }
+
+# The window $window's client area (x y width height) and the frame that its
+# window manager set on it (left right top bottom), in device pixels; the
+# frame fails while none is set.
+client() {
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+frame() {
+    local extents
+    extents="$(xprop -id "$window" -notype _NET_FRAME_EXTENTS)"
+    case "$extents" in
+        *=*) tr -d ',' <<<"${extents#*= }" ;;
+        *) return 1 ;;
+    esac
+}
+
+# The window that holds window $1 on the root window: the window manager's
+# frame, or the window itself where there is none.
+top_level_of() {
+    local root_id parent top_level="$1"
+    root_id="$(xwininfo -root | awk '/Window id:/ {print $4}')"
+    while parent="$(xwininfo -tree -id "$top_level" | awk '/Parent window id:/ {print $4}')" \
+        && [ "$parent" != "$root_id" ]; do
+        top_level="$parent"
+    done
+    echo "$top_level"
+}
