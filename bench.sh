@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmarks in build-bench (Release) and
 # runs each of them, printing its figures; a run without arguments also writes
-# them all to bench/FIGURES.md, which the README links to. Arguments go to the
+# them all to bench/FIGURES.md, which docs/performance.md links to. Arguments go to the
 # Google Benchmark programs, e.g.
 #   ./bench.sh --benchmark_filter=Flight --benchmark_repetitions=5
 # and so do its BENCHMARK_* variables (three repetitions unless told).
@@ -82,7 +82,7 @@ campaigns=$(sed -n '/^## \(Random user runs\|Fuzzing campaigns\)/,$p' "$figures"
         "$(. /etc/os-release && echo "$PRETTY_NAME"), $(g++ --version | head -n1)."
     echo "Load average (1, 5, 15 min) at the start: $(cut -d' ' -f1-3 /proc/loadavg); the machine" \
         "may be shared, so only ratios of programs measured in turns compare."
-    echo "What each figure means: README.md, Performance."
+    echo "What each figure means: docs/performance.md."
     echo
     echo '```'
     run_all

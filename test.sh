@@ -26,11 +26,12 @@ scripts/with-display.sh ctest --test-dir build --output-on-failure -j "$jobs" -L
 # leaking window built for the purpose checks that leaks are caught). The soak is left out, since the sanitizers' own bookkeeping
 # grows the memory that it watches, and so are the checks of the installed
 # program on real desktops and of the Debian package, which test the release
-# build's program file rather than the code, nor the set-up scripts' tests.
+# build's program file rather than the code, nor the set-up scripts' tests
+# and the README's links and pictures.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVAR_WERROR=ON \
     -DPLOMVAR_SANITIZE=ON -DPLOMVAR_TESTS=ON -DPLOMVAR_WINDOW=ON -DPLOMVAR_BENCH=OFF
 cmake --build build-asan
-scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "soak|desktop|package|setup|root"
+scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "soak|desktop|package|setup|root|docs"
 
 # The engine and launch tests built as Windows programs and run under Wine.
 scripts/test-windows.sh

@@ -5,6 +5,12 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS plomvar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program's catalogues, where it looks for them from its own folder.
+foreach(catalogue IN LISTS PLOMVAR_CATALOGUES)
+    file(RELATIVE_PATH place "${PLOMVAR_BUILD_LOCALE_DIR}" "${catalogue}")
+    get_filename_component(place "${place}" DIRECTORY)
+    install(FILES "${catalogue}" DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${place})
+endforeach()
 
 # Desktop integration: the menu entry, the icon in the hicolor theme at each
 # size drawn, and the AppStream description read by software centres. All are
@@ -65,26 +71,18 @@ set(PLOMVAR_MANUAL_PAGE "${docs}/plomvar.1.gz")
 install(FILES "${docs}/plomvar.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The manual page in each catalogue's language, translated paragraph by
-# paragraph by po4a (package po4a), given the break points that groff needs
-# in a language without spaces, and then filled in as the English one is.
+# paragraph by po4a (po/po4a.cfg), and then filled in as the English one is.
 set(PLOMVAR_TRANSLATED_MANUAL_PAGES)
-plomvar_po4a_languages(page_languages "The manual page")
-foreach(language IN LISTS page_languages)
+foreach(language IN LISTS PLOMVAR_PO4A_LANGUAGES)
     set(page "${docs}/${language}/plomvar.1")
-    set(master "${PROJECT_SOURCE_DIR}/resources/plomvar.1.in")
-    plomvar_po4a_command(translate man "${master}" ${language} "${page}.po4a")
-    add_custom_command(OUTPUT "${page}.in"
-                       COMMAND ${translate}
-                       COMMAND plomvar_po_convert break-lines "${page}.po4a" "${page}.in"
-                       DEPENDS "${master}" "${PROJECT_SOURCE_DIR}/po/${language}.po" plomvar_po_convert
-                       COMMENT "Translating the manual page (${language})" VERBATIM)
     add_custom_command(OUTPUT "${page}.gz"
-                       COMMAND "${CMAKE_COMMAND}" -DINPUT=${page}.in -DOUTPUT=${page}
-                               -DPLOMVAR_RELEASE_DATE=${PLOMVAR_RELEASE_DATE}
+                       COMMAND "${CMAKE_COMMAND}" -DINPUT=${PLOMVAR_PO4A_OUTPUT}/man/${language}/plomvar.1.in
+                               -DOUTPUT=${page} -DPLOMVAR_RELEASE_DATE=${PLOMVAR_RELEASE_DATE}
                                -DPROJECT_VERSION=${PROJECT_VERSION} -DPLOMVAR_SUMMARY=${PLOMVAR_SUMMARY}
                                -P "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake"
                        COMMAND gzip -9 --no-name --force "${page}"
-                       DEPENDS "${page}.in" "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake" VERBATIM)
+                       DEPENDS "${PLOMVAR_PO4A_OUTPUT}/man/${language}/plomvar.1.in"
+                               "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake" VERBATIM)
     install(FILES "${page}.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
     list(APPEND PLOMVAR_TRANSLATED_MANUAL_PAGES "${page}.gz")
 endforeach()

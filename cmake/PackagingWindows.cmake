@@ -21,27 +21,28 @@ install(FILES "${PROJECT_BINARY_DIR}/windows/README.txt" "${PROJECT_BINARY_DIR}/
 # (package po4a), and the installer's pages and texts in English and each of
 # those languages.
 set(translated_texts)
-plomvar_po4a_languages(readme_languages "The README")
-foreach(language IN LISTS readme_languages)
+foreach(language IN LISTS PLOMVAR_PO4A_LANGUAGES)
     set(readme "${PROJECT_BINARY_DIR}/windows/README.${language}.txt")
-    set(master "${PROJECT_SOURCE_DIR}/resources/README-windows.txt.in")
-    plomvar_po4a_command(translate text "${master}" ${language} "${readme}.in")
+    set(translated "${PLOMVAR_PO4A_OUTPUT}/windows/README.${language}.txt.in")
     add_custom_command(OUTPUT "${readme}"
-                       COMMAND ${translate}
-                       COMMAND "${CMAKE_COMMAND}" -DINPUT=${readme}.in -DOUTPUT=${readme} -DNEWLINE=CRLF
+                       COMMAND "${CMAKE_COMMAND}" -DINPUT=${translated} -DOUTPUT=${readme} -DNEWLINE=CRLF
                                -DPROJECT_VERSION=${PROJECT_VERSION}
                                -P "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake"
-                       DEPENDS "${master}" "${PROJECT_SOURCE_DIR}/po/${language}.po"
-                               "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake"
-                       COMMENT "Translating the README (${language})" VERBATIM)
+                       DEPENDS "${translated}" "${CMAKE_CURRENT_LIST_DIR}/FillIn.cmake"
+                       COMMENT "Filling in the README (${language})" VERBATIM)
     install(FILES "${readme}" DESTINATION .)
     list(APPEND translated_texts "${readme}")
 endforeach()
+set(installer_texts "${CMAKE_CURRENT_LIST_DIR}/nsis/texts.txt")
+set(installer_pot "${PROJECT_BINARY_DIR}/windows/installer.pot")
+plomvar_installer_template("${installer_pot}")
+plomvar_compile_catalogues(installer_catalogues "${installer_pot}" "${PROJECT_BINARY_DIR}/windows/locale"
+                           installer)
 set(CPACK_PLOMVAR_INSTALLER_TEXTS "${PROJECT_BINARY_DIR}/windows/installer-texts.nsh")
 add_custom_command(OUTPUT "${CPACK_PLOMVAR_INSTALLER_TEXTS}"
-                   COMMAND ${PLOMVAR_PO_CONVERT} nsis "${CMAKE_CURRENT_LIST_DIR}/nsis/texts.txt"
-                           "${CPACK_PLOMVAR_INSTALLER_TEXTS}" ${PLOMVAR_PO_FILES}
-                   DEPENDS "${CMAKE_CURRENT_LIST_DIR}/nsis/texts.txt" ${PLOMVAR_PO_FILES} plomvar_texts
+                   COMMAND ${plomvar_installer_texts_COMMAND} nsis "${installer_texts}"
+                           "${CPACK_PLOMVAR_INSTALLER_TEXTS}" ${installer_catalogues_ARGUMENTS}
+                   DEPENDS "${installer_texts}" ${installer_catalogues} ${plomvar_installer_texts_DEPENDS}
                    COMMENT "Writing the installer's texts in each language" VERBATIM)
 add_custom_target(plomvar_translated_texts ALL DEPENDS ${translated_texts} "${CPACK_PLOMVAR_INSTALLER_TEXTS}")
 # The installer's licence page shows the same text.

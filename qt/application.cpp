@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
-#include <QLocale>
 #include <QMessageLogger>
 #include <QPixmap>
 #include <algorithm>
@@ -49,7 +48,8 @@ struct KeptMessage {
 }  // namespace
 
 struct StartGuard::KeptMessages {
-    Texts texts;  // of the no-display message
+    Texts english;
+    const Texts* texts = &english;  // of the no-display message
     QtMessageHandler previous = nullptr;
     std::vector<KeptMessage> messages;
 };
@@ -104,7 +104,7 @@ void KeepMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         return;
     }
     if (type == QtFatalMsg) {
-        SayNoDisplay(keeper.kept->texts, keeper.kept->messages, text);
+        SayNoDisplay(*keeper.kept->texts, keeper.kept->messages, text);
     }
     keeper.kept->messages.push_back(std::move(message));
 }
@@ -131,14 +131,6 @@ void PassOn(const KeptMessage& message) {
 }
 
 }  // namespace
-
-Texts UsersTexts() {
-    std::vector<std::string> languages;
-    for (const QString& language : QLocale::system().uiLanguages()) {
-        languages.push_back(language.toStdString());
-    }
-    return Texts::ForLanguages(languages);
-}
 
 PlatformEnvironment ReadPlatformEnvironment() {
     return {.qtQpaPlatform = Variable("QT_QPA_PLATFORM"),
@@ -178,8 +170,14 @@ std::string NoDisplayText(const Texts& texts,
     return "plomvar: " + Format(texts.Translate(pattern), qtReason.substr(0, end + 1)) + "\n";
 }
 
-StartGuard::StartGuard(const Texts& texts) : kept_(std::make_unique<KeptMessages>()) {
-    kept_->texts = texts;
+StartGuard::StartGuard() : StartGuard(nullptr) {}
+
+StartGuard::StartGuard(const Texts& texts) : StartGuard(&texts) {}
+
+StartGuard::StartGuard(const Texts* texts) : kept_(std::make_unique<KeptMessages>()) {
+    if (texts != nullptr) {
+        kept_->texts = texts;
+    }
     {
         const std::lock_guard lock(TheKeeper().mutex);
         TheKeeper().kept = kept_.get();

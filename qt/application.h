@@ -32,11 +32,6 @@ std::optional<std::string> ChoosePlatform(const PlatformEnvironment& environment
 // QApplication; a choice the user made in the environment stands.
 void KeepAccessibilityOn();
 
-// The program's texts in the user's language, as Qt reads the user's
-// languages from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
-// Needs no QApplication, so --help answers in it without a display.
-Texts UsersTexts();
-
 // The application's name, version, desktop file and window icon; needs the
 // QApplication.
 void SetUpApplication();
@@ -71,7 +66,9 @@ std::string NoDisplayText(const Texts& texts,
 // the guard's end passes the kept messages on as Qt would have printed them.
 class StartGuard {
   public:
-    explicit StartGuard(const Texts& texts = {});
+    StartGuard();  // says it in English
+    // `texts` outlives the guard.
+    explicit StartGuard(const Texts& texts);
     ~StartGuard();
     StartGuard(const StartGuard&) = delete;
     StartGuard& operator=(const StartGuard&) = delete;
@@ -79,6 +76,8 @@ class StartGuard {
     struct KeptMessages;
 
   private:
+    explicit StartGuard(const Texts* texts);  // none: English
+
     std::unique_ptr<KeptMessages> kept_;
 };
 

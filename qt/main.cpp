@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <algorithm>
+#include <clocale>
 #include <iostream>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "form/gettext_texts.h"
 #include "form/start_steps.h"
 #include "qt/application.h"
 #include "qt/command_line.h"
@@ -14,7 +16,9 @@ int main(int argc, char* argv[]) {
     // Read before Qt is started, which needs a display: --help and --version
     // answer from a terminal without one, and a mistyped option opens no window.
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
-    const plomvar::Texts texts = plomvar::UsersTexts();
+    // The user's locale, whose messages' language gettext reads the texts in.
+    std::setlocale(LC_ALL, "");
+    const plomvar::GettextTexts texts(plomvar::OwnLocaleFolder());
     switch (const auto commandLine = plomvar::ParseCommandLine(arguments); commandLine.action) {
         case plomvar::CommandLine::Action::ShowHelp:
             std::cout << plomvar::UsageText(texts);

@@ -18,11 +18,12 @@ struct SpokenWords {
 };
 SpokenWords WordsForKey(HINSTANCE module, std::size_t key) {
     const KeyControl& control = kKeyControls[key];
-    return {LoadText(module, control.accessibleName),
-            control.tooltip ? LoadText(module, control.tooltip) : std::wstring()};
+    const StringTableTexts texts(module);
+    return {texts.Wide(control.accessibleName),
+            control.tooltip ? texts.Wide(control.tooltip) : std::wstring()};
 }
 SpokenWords WordsForDisplay(HINSTANCE module) {
-    return {{}, LoadText(module, kDisplayDescription)};
+    return {{}, StringTableTexts(module).Wide(kDisplayDescription)};
 }
 
 constexpr UINT_PTR kSubclassId = 1;

@@ -63,8 +63,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     if (form.handle() == nullptr) {
         // Without a window the program would wait for nothing, unseen.
         const std::wstring caption = plomvar::WideFromUtf8(plomvar::kCaption);
-        const std::wstring text =
-            plomvar::LoadText(instance, plomvar::N_("The window could not be opened."));
+        const std::wstring text = plomvar::StringTableTexts(instance).Wide(
+            plomvar::N_("The window could not be opened."));
         MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_ICONERROR);
         return 1;
     }

@@ -1,18 +1,29 @@
 #pragma once
 
-// The program's own words in the user's language, from the string tables
-// that the build makes from the message catalogues (form/texts.h): Windows'
-// resource loader picks the table of the user's interface language, and the
-// English one where there is none for it.
+// The program's own words on Windows (form/texts.h), from the string tables
+// that the build makes from the message catalogues: Windows' resource loader
+// picks the table of the user's interface language, and the English one where
+// there is none for it.
 
 #include <windows.h>
 
 #include <string>
 
+#include "form/texts.h"
+
 namespace plomvar {
 
-// The translation of an English text marked N_ in the sources; the text
-// itself where it is not the program's own (a key caption, the tooltip).
-std::wstring LoadText(HINSTANCE module, const char* english);
+class StringTableTexts final : public Texts {
+  public:
+    // The string tables of `module` (the program, or its file loaded as data).
+    explicit StringTableTexts(HINSTANCE module) : module_(module) {}
+
+    std::string Translate(const char* english) const override;
+    // The same, as the Win32 API takes text.
+    std::wstring Wide(const char* english) const;
+
+  private:
+    HINSTANCE module_;
+};
 
 }  // namespace plomvar

@@ -3,9 +3,11 @@
 # and checks that --help, --version and an unknown option answer at once with
 # the statuses and texts of a command-line program, while Qt's own options
 # still reach Qt, and that a start with no display says so in one line.
-#   check_program.sh PROGRAM VERSION
+# Japanese is expected as the catalogue translates it, and found by gettext's
+# rules: LANGUAGE, but not in the C locale, then LC_ALL, LC_MESSAGES, LANG.
+#   check_program.sh PROGRAM VERSION JAPANESE.po
 set -euo pipefail
-program="$1" version="$2"
+program="$1" version="$2" catalogue="$3"
 
 # No display of any kind: a window could not open even if it were tried. The
 # program speaks English unless a language is chosen below.
@@ -21,9 +23,11 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 run() {
     status=0
     # (bash's own notice of a program that aborted is left out.)
-    { timeout 20 "$program" "$@" >"$scratch/out" 2>"$scratch/err" || status=$?; } 2>/dev/null
+    { timeout 20 "${run_program:-$program}" "$@" >"$scratch/out" 2>"$scratch/err" || status=$?; } 2>/dev/null
     out="$(cat "$scratch/out")" err="$(cat "$scratch/err")"
 }
+# japanese TEXT: the catalogue's translation of an English text.
+source "$(dirname "${BASH_SOURCE[0]}")/../catalogue.sh"
 
 run --version
 [ "$status" -eq 0 ] || fail "--version should exit with 0, not $status (stderr: $err)"
@@ -37,6 +41,7 @@ for option in --help --version; do
     [[ $out == *"$option"* ]] || fail "--help should list $option: $out"
 done
 [ -z "$err" ] || fail "--help should print nothing on stderr, but printed: $err"
+english_help="$out"
 
 run --bogus
 [ "$status" -eq 2 ] || fail "an unknown option should exit with 2, not $status"
@@ -45,14 +50,36 @@ run --bogus
 
 # A Japanese user reads the usage and the refusal in Japanese, with the
 # options as they are typed; the version is the same in every language.
-LC_ALL=ja_JP.UTF-8 run --help
-[[ $out == "使い方: plomvar [オプション]..."* && $out == *"--version"* ]] ||
-    fail "--help under ja_JP.UTF-8 should start with \"使い方: plomvar [オプション]...\", not: $out"
+japanese_help="$(japanese "$english_help"$'\n')"
+[ -n "$japanese_help" ] || fail "$catalogue does not translate the usage"
+japanese_refusal="$(japanese "unknown option '%s'")"
+for user in "LC_ALL=ja_JP.UTF-8" "LC_ALL= LANG=ja_JP.UTF-8" "LC_ALL= LANG=ja_JP.UTF-8 LC_MESSAGES=ja_JP.UTF-8" \
+            "LANGUAGE=ja" "LC_ALL=en_US.UTF-8 LANGUAGE=de:ja"; do
+    env $user "$program" --help >"$scratch/out" 2>&1 || true
+    [ "$(cat "$scratch/out")" = "$japanese_help" ] ||
+        fail "--help under $user should be the catalogue's Japanese, not: $(cat "$scratch/out")"
+done
 LC_ALL=ja_JP.UTF-8 run --bogus
-[ "$status" -eq 2 ] && [[ $err == "plomvar: 不明なオプション '--bogus'"* ]] ||
+[ "$status" -eq 2 ] && [[ $err == "plomvar: ${japanese_refusal/\%s/--bogus}"* ]] ||
     fail "an unknown option under ja_JP.UTF-8 should be named in Japanese, not: $err (status $status)"
 LANGUAGE=ja run --version
 [ "$out" = "Plomvar $version" ] || fail "--version under LANGUAGE=ja should print \"Plomvar $version\", not \"$out\""
+# A script that sets LC_ALL=C to read a program's output gets English, and
+# so does a user whose language has no catalogue, or whose locale the system
+# has not generated (glibc then keeps the C locale, for every program).
+for user in "LANGUAGE=ja LC_ALL=C" "LANGUAGE=ja LC_ALL=POSIX" "LC_ALL=de_DE.UTF-8" "LC_ALL=ja_XX.UTF-8"; do
+    env $user "$program" --help >"$scratch/out" 2>&1 || true
+    [ "$(cat "$scratch/out")" = "$english_help" ] || fail "--help under $user should be English, not: $(cat "$scratch/out")"
+done
+# A copy of the program whose catalogue is missing, then damaged, speaks English.
+mkdir -p "$scratch/copy/bin" "$scratch/copy/share/locale/ja/LC_MESSAGES"
+cp "$program" "$scratch/copy/bin/plomvar"
+for catalogue_file in missing damaged; do
+    [ $catalogue_file = missing ] || head -c 64 /dev/urandom >"$scratch/copy/share/locale/ja/LC_MESSAGES/plomvar.mo"
+    LC_ALL=ja_JP.UTF-8 run_program="$scratch/copy/bin/plomvar" run --help
+    [ "$status" -eq 0 ] && [ "$out" = "$english_help" ] ||
+        fail "--help with the catalogue $catalogue_file should be English (status $status): $out $err"
+done
 
 # A Qt option and its value are passed over on the way to --version...
 run -platform offscreen -style=fusion --version
@@ -80,8 +107,9 @@ DISPLAY=unix:"$scratch"/no-such-socket:7 QT_QPA_PLATFORM=xcb run
 no_display "xcb chosen with a display that does not answer" "display"
 # And in Japanese for a Japanese user, with Qt's own reason as Qt gives it.
 LC_ALL=ja_JP.UTF-8 run
-[ "$status" -eq 1 ] && [ "$(wc -l <"$scratch/err")" -eq 1 ] &&
-    [[ $err == "plomvar: ウィンドウを開けません: "*"(DISPLAY も WAYLAND_DISPLAY も設定されていません)" ]] ||
+japanese_no_display="$(japanese "cannot open the window: %s (neither DISPLAY nor WAYLAND_DISPLAY is set)")"
+[ -n "$japanese_no_display" ] && [ "$status" -eq 1 ] && [ "$(wc -l <"$scratch/err")" -eq 1 ] &&
+    [[ $err == "plomvar: ${japanese_no_display%%\%s*}"*"${japanese_no_display#*\%s}" ]] ||
     fail "no display under ja_JP.UTF-8 should be said in one Japanese line, not: $err (status $status)"
 
 [ $failures -eq 0 ] && echo "--version, --help, --bogus, Qt's -platform and no display answered as expected"

@@ -1,5 +1,8 @@
 #include "qt/command_line.h"
 
+#include "catalogue.h"
+#include "form/gettext_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,20 +78,22 @@ TEST(CommandLineTexts, NameTheProgramItsVersionAndTheArgument) {
 }
 
 // The same texts for a Japanese user: the options and the argument stay as
-// they are typed, the words around them are Japanese.
+// they are typed, the words around them are the catalogue's.
 TEST(CommandLineTexts, SpeakTheUsersLanguage) {
-    const std::vector<std::string> japanese{"ja-JP"};
-    const Texts texts = Texts::ForLanguages(japanese);
+    const test::UsersLanguage user("ja_JP.UTF-8", nullptr);
+    ASSERT_TRUE(user.Set()) << "the locale ja_JP.UTF-8 is not generated";
+    const GettextTexts texts(PLOMVAR_BUILD_LOCALE_DIR);
     const std::string usage = UsageText(texts);
-    EXPECT_TRUE(usage.starts_with("使い方: plomvar [オプション]...\n")) << usage;
+    EXPECT_NE(usage, UsageText(Texts{})) << "the usage should be Japanese";
+    EXPECT_EQ(usage, test::JapaneseOf(UsageText(Texts{}).c_str()));
     for (const char* option : {"--help", "--version", "-platform"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << "the usage should list " << option;
     }
     EXPECT_EQ(RefusalText(texts, ParseCommandLine({"--bogus"})),
-              "plomvar: 不明なオプション '--bogus'\n"
-              "詳しくは 'plomvar --help' を実行してください。\n");
+              "plomvar: " + Format(test::JapaneseOf("unknown option '%s'"), "--bogus") + "\n" +
+                  test::JapaneseOf("Try 'plomvar --help' for more information.") + "\n");
     EXPECT_EQ(ProblemText(texts, ParseCommandLine({"-platform"})),
-              "オプション '-platform' には値が必要です");
+              Format(test::JapaneseOf("option '%s' needs a value"), "-platform"));
     EXPECT_EQ(VersionText(), std::string("Plomvar ") + PLOMVAR_EXPECTED_VERSION + "\n");
 }
 

@@ -5,9 +5,12 @@
 # entry checked, the program started from the shortcut until its window shows,
 # uninstalled silently as Windows does it, and again interactively as
 # Settings does it, after which nothing of the program may be left.
-#   check_installer.sh <cpack> <build dir> <work dir> <version>
+# The Japanese that is expected is the catalogue's.
+#   check_installer.sh <cpack> <build dir> <work dir> <version> <po/ja.po>
 set -euo pipefail
-cpack=$1 build=$2 work=$3 version=$4
+cpack=$1 build=$2 work=$3 version=$4 catalogue=$5
+# japanese TEXT: the catalogue's translation of an English text.
+source "$(dirname "${BASH_SOURCE[0]}")/../catalogue.sh"
 
 if [ -z "${PLOMVAR_PRIVATE_X:-}" ]; then
     rm -rf "$work"
@@ -227,7 +230,7 @@ check_installed_in_japanese() {
     listing=$(cd "$folder" 2>/dev/null && ls | tr '\n' ' ')
     [ "$listing" = "LICENSE.txt README.ja.txt README.txt plomvar.exe uninstall.exe " ] ||
         fail "on a Japanese Windows C:\\Program Files\\Plomvar holds \"$listing\""
-    shortcut_says "左から順に足し算・引き算・掛け算・割り算をします"
+    shortcut_says "$(japanese "$(sed -n 's/^SHORTCUT_DESCRIPTION //p' "$(dirname "${BASH_SOURCE[0]}")/../../cmake/nsis/texts.txt")")"
 }
 check_installed_in_japanese
 LC_ALL=ja_JP.UTF-8 wine cmd /c "$(winepath -w "$work/uninstall.bat")" >/dev/null ||

@@ -2,9 +2,12 @@
 # The portable zip for Windows: one folder holding the program, its licence and
 # a README in English and in Japanese, as text with Windows line ends, every entry dated at the release;
 # a program that needs no DLL beside it.
-#   check_zip.sh <cpack> <build dir> <work dir> <version> <release date YYYY-MM-DD>
+# The Japanese README begins as the catalogue translates the English one's title.
+#   check_zip.sh <cpack> <build dir> <work dir> <version> <release date YYYY-MM-DD> <po/ja.po>
 set -euo pipefail
-cpack=$1 build=$2 work=$3 version=$4 release_date=$5
+cpack=$1 build=$2 work=$3 version=$4 release_date=$5 catalogue=$6
+# japanese TEXT: the catalogue's translation of an English text.
+source "$(dirname "${BASH_SOURCE[0]}")/../catalogue.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -47,7 +50,10 @@ for text in LICENSE.txt README.txt README.ja.txt; do
 done
 grep -q "^Plomvar $version for Windows" "$work/unpacked/$folder/README.txt" ||
     fail "README.txt does not begin with \"Plomvar $version for Windows\""
-grep -q "^Plomvar $version Windows 版" "$work/unpacked/$folder/README.ja.txt" ||
-    fail "README.ja.txt does not begin with \"Plomvar $version Windows 版\""
+title=$(head -n 2 "$(dirname "${BASH_SOURCE[0]}")/../../resources/README-windows.txt.in")
+japanese_title=$(japanese "$title"$'\n' | head -n 1)
+japanese_title=${japanese_title//@PROJECT_VERSION@/$version}
+[ -n "$japanese_title" ] && [ "$(head -n 1 "$work/unpacked/$folder/README.ja.txt" | tr -d '\r')" = "$japanese_title" ] ||
+    fail "README.ja.txt does not begin with \"$japanese_title\", the catalogue's translation of \"${title%%$'\n'*}\""
 grep -q "MIT License" "$work/unpacked/$folder/LICENSE.txt" || fail "LICENSE.txt is not the MIT License"
 [ $failures -eq 0 ]

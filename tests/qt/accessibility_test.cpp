@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "catalogue.h"
+#include "form/design.h"
+#include "form/gettext_texts.h"
 #include "qt/form1.h"
 #include "window_driver.h"
 
@@ -134,36 +137,32 @@ class AccessibilityTest : public QObject {
             QAccessibleActionInterface::pressAction()));
     }
 
-    // A Japanese user hears the keys' Japanese names; what the window shows
-    // of its own (its caption, the key captions, the tooltip) is the same.
+    // A Japanese user hears the keys' names as the catalogue translates them;
+    // what the window shows of its own (its caption, the key captions, the
+    // tooltip, the "ICBM" key's name) is the same.
     void aJapaneseUserHearsJapaneseNames_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("name");
-        const struct {
-            const char *caption, *name;
-        } rows[] = {
-            {"0", "ゼロ"},
-            {"4", "ヨン"},
-            {"7", "ナナ"},
-            {"*", "かける"},
-            {"/", "わる"},
-            {"=", "イコール"},
-            {"CA", "オールクリア"},
-            {"ICBM", "ICBM"},
-        };
-        for (const auto& r : rows) {
-            QTest::newRow(r.caption) << QString(r.caption) << QString::fromUtf8(r.name);
+        for (const plomvar::KeyControl& control : plomvar::kKeyControls) {
+            const std::string japanese = plomvar::test::JapaneseOf(control.accessibleName);
+            QTest::newRow(control.caption)
+                << QString(control.caption)
+                << QString::fromStdString(std::string_view(control.caption) == "ICBM" ? "ICBM"
+                                                                                      : japanese);
         }
     }
     void aJapaneseUserHearsJapaneseNames() {
         QFETCH(QString, caption);
         QFETCH(QString, name);
-        const std::vector<std::string> japanese{"ja-JP", "en-US"};
-        const Form1 japaneseForm(plomvar::Texts::ForLanguages(japanese));
+        QVERIFY2(!name.isEmpty(), "po/ja.po does not translate this key's name");
+        const plomvar::test::UsersLanguage user("ja_JP.UTF-8", nullptr);
+        QVERIFY2(user.Set(), "the locale ja_JP.UTF-8 is not generated");
+        const Form1 japaneseForm(plomvar::GettextTexts(PLOMVAR_BUILD_LOCALE_DIR));
         QCOMPARE(Accessible(KeyWithCaption(japaneseForm, caption))->text(QAccessible::Name), name);
         QCOMPARE(japaneseForm.windowTitle(), QString("Plomvar"));
         QAccessibleInterface* shown = Accessible(japaneseForm.findChild<QWidget*>("Label1"));
-        QCOMPARE(shown->text(QAccessible::Description), QString::fromUtf8("表示部"));
+        QCOMPARE(shown->text(QAccessible::Description),
+                 QString::fromStdString(plomvar::test::JapaneseOf(plomvar::kDisplayDescription)));
         QCOMPARE(shown->text(QAccessible::Name), QString("0"));
     }
 

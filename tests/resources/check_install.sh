@@ -3,10 +3,13 @@
 # everything under the names it looks for: the menu entry starts an installed
 # program, names an icon that the hicolor theme has at every standard size, the
 # metainfo points back at the menu entry, and `man plomvar` finds its page; and
-# that a Japanese user finds them in Japanese.
-#   check_install.sh <cmake> <build dir> <application id>
+# that a Japanese user finds them, and the program's words, in Japanese as the
+# catalogue translates them.
+#   check_install.sh <cmake> <build dir> <application id> <po/ja.po>
 set -euo pipefail
-cmake=$1 build=$2 app_id=$3
+cmake=$1 build=$2 app_id=$3 catalogue=$4
+# japanese TEXT: the catalogue's translation of an English text.
+source "$(dirname "${BASH_SOURCE[0]}")/../catalogue.sh"
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -17,7 +20,8 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
-for file in "$desktop" "$metainfo" "$prefix/share/man/man1/plomvar.1.gz" "$prefix/share/man/ja/man1/plomvar.1.gz"; do
+for file in "$desktop" "$metainfo" "$prefix/share/man/man1/plomvar.1.gz" "$prefix/share/man/ja/man1/plomvar.1.gz" \
+    "$prefix/share/locale/ja/LC_MESSAGES/plomvar.mo"; do
     [ -f "$file" ] || fail "${file#"$prefix"/} is not installed"
 done
 # Each standard size of the hicolor theme that menus and panels ask for.
@@ -42,7 +46,13 @@ page=$(LC_ALL=C.UTF-8 MANPATH=$prefix/share/man man -w plomvar 2>&1) || true
 page=$(LC_ALL=C.UTF-8 MANPATH=$prefix/share/man man -L ja -w plomvar 2>&1) || true
 [ "$page" = "$prefix/share/man/ja/man1/plomvar.1.gz" ] || fail "man -L ja -w plomvar gives: $page"
 name=$(zcat "$prefix/share/man/ja/man1/plomvar.1.gz" | grep -A1 '^\.SH 名前' | tail -n 1)
-[[ $name == 'plomvar \- '*電卓 && $name != *'\:'* ]] || fail "the Japanese manual page's NAME line is \"$name\""
+expected=$(japanese 'plomvar - @PLOMVAR_SUMMARY@')
+[ "$name" = "${expected/ - / \\- }" ] || fail "the Japanese manual page's NAME line is \"$name\", not \"$expected\""
+
+# The installed program finds its catalogue under its own prefix.
+said=$(LC_ALL=ja_JP.UTF-8 "$prefix/bin/plomvar" --bogus 2>&1) || true
+[[ $said == "plomvar: $(japanese "unknown option '%s'" | sed 's/%s/--bogus/')"* ]] ||
+    fail "the installed program does not speak Japanese under ja_JP.UTF-8: $said"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
 exec_line=$(key Exec)
@@ -52,10 +62,13 @@ grep -q "<id>$app_id</id>" "$metainfo" || fail "metainfo id is not $app_id"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "metainfo does not launch $app_id.desktop"
 # The Japanese lines, from the catalogue; the name is the program's own.
-[ "$(key 'GenericName\[ja\]')" = "電卓" ] || fail "GenericName[ja]=$(key 'GenericName\[ja\]'), not 電卓"
+[ "$(key 'GenericName\[ja\]')" = "$(japanese Calculator)" ] ||
+    fail "GenericName[ja]=$(key 'GenericName\[ja\]'), not $(japanese Calculator)"
 [ -n "$(key 'Comment\[ja\]')" ] || fail "the menu entry has no Comment[ja]"
 [ -z "$(key 'Name\[ja\]')" ] || fail "the menu entry renames the program in Japanese: $(key 'Name\[ja\]')"
-grep -q '<summary xml:lang="ja">左から順に' "$metainfo" || fail "the metainfo has no Japanese summary"
+summary=$(sed -n 's|.*<summary>\(.*\)</summary>.*|\1|p' "$metainfo")
+grep -qF "<summary xml:lang=\"ja\">$(japanese "$summary")</summary>" "$metainfo" ||
+    fail "the metainfo has no Japanese summary (the catalogue's translation of \"$summary\")"
 [ "$(grep -c '<p xml:lang="ja">' "$metainfo")" -ge 2 ] || fail "the metainfo's description is not in Japanese"
 
 [ $failures -eq 0 ]

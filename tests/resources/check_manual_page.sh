@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the manual page as lintian and man-db read it: formatting at 80
 # columns gives no warning from man or groff, the NAME section yields a whatis
-# entry, and the build filled in the title line's date and version.
+# entry, no line begins with a character that may not begin a line, and the
+# build filled in the title line's date and version.
 #   check_manual_page.sh <plomvar.1.gz>
 set -euo pipefail
 page=$1
@@ -11,6 +12,12 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man --warnings says:"$'\n'"$warnings"
+
+# A line of a language written without spaces breaks where that language
+# allows: none begins with a small kana, a long-vowel mark or closing punctuation.
+bad_starts=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | col -b |
+    grep -nP '^\s*[ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶー、。，．）」』！？：]' || true)
+[ -z "$bad_starts" ] || fail "lines break before a character that may not begin one:"$'\n'"$bad_starts"
 
 if whatis=$(lexgrog "$page"); then
     [[ $whatis == *'"plomvar - '?*'"' ]] || fail "whatis entry is $whatis, not \"plomvar - <summary>\""

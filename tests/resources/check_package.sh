@@ -40,4 +40,10 @@ fi
 entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/plomvar/changelog.Debian.gz |
         gzip -dc | head -n 1)
 [[ $entry == "plomvar ($version) "* ]] || fail "the changelog's latest entry is not for $version: $entry"
+# The program's catalogue of each language, where it looks for it.
+contents=$(dpkg -c "$deb")
+for language in $(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/../../po/LINGUAS"); do
+    [[ $contents == *" ./usr/share/locale/$language/LC_MESSAGES/plomvar.mo"* ]] ||
+        fail "the package has no usr/share/locale/$language/LC_MESSAGES/plomvar.mo"
+done
 [ $failures -eq 0 ]

@@ -2,10 +2,19 @@
 # Compiles the Windows resource script with the MinGW resource compiler, reads
 # the result back and checks what Explorer would show: the icon, the version
 # numbers, the Japanese version record, and the program's texts in English
-# and Japanese.
-#   check_windows_rc.sh <plomvar.rc> <version, e.g. 1.00> <catalogue_strings.rc>
+# and Japanese, as the catalogue translates them.
+#   check_windows_rc.sh <plomvar.rc> <version, e.g. 1.00> <catalogue_strings.rc> <po/ja.po>
 set -euo pipefail
-rc=$1 version=$2 tables=$(dirname "$3")
+rc=$1 version=$2 tables=$(dirname "$3") catalogue=$4
+# japanese TEXT: the catalogue's translation of an English text.
+source "$(dirname "${BASH_SOURCE[0]}")/../catalogue.sh"
+# A text as the decompiled script writes it: L"\x5c0f..." of its UTF-16 units.
+decompiled() {
+    local unit
+    printf 'L"'
+    for unit in $(printf %s "$1" | iconv -f UTF-8 -t UTF-16BE | od -An -tx2 --endian=big); do printf '\\x%x' "0x$unit"; done
+    printf '"'
+}
 windres=x86_64-w64-mingw32-windres
 
 scratch=$(mktemp -d)
@@ -31,8 +40,8 @@ expected=(
     "VALUE \"FileVersion\", \"$version\""
     "VALUE \"ProductVersion\", \"$version\""
     'VALUE "Translation", 0x411, 1200'
-    # The comment reads 小さな電卓: it survives only if the file is read as UTF-8.
-    'VALUE "Comments", L"\x5c0f\x3055\x306a\x96fb\x5353"'
+    # The comment is the catalogue's Japanese: it survives only if the file is read as UTF-8.
+    "VALUE \"Comments\", $(decompiled "$(japanese "A small calculator")")"
     # One icon group of one 32x32 picture in 16 colours (4 bits a pixel).
     '"\040\040\020\000", 1, 4,'
     'LANGUAGE 17, 1'
@@ -42,9 +51,9 @@ for line in "${expected[@]}"; do
     grep -qF -- "$line" "$scratch/decompiled.rc" || { echo "FAIL: no '$line'" >&2; failures=$((failures + 1)); }
 done
 # The strings are stored as UTF-16LE, as Windows reads them: the name, and a
-# key's name in English and in Japanese ("Seven", ナナ), each in a string table.
+# key's name in English and in Japanese ("Seven" and its translation), each in a string table.
 utf16() { printf %s "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -s ' \n' ' ' | sed 's/ \([0-9a-f][0-9a-f]\)/\\x\1/g' | tr -d ' '; }
-for text in Plomvar Seven ナナ; do
+for text in Plomvar Seven "$(japanese Seven)"; do
     LC_ALL=C grep -qaP "$(utf16 "$text")" "$scratch/plomvar.res" ||
         { echo "FAIL: no UTF-16LE \"$text\" in the compiled resources" >&2; failures=$((failures + 1)); }
 done

@@ -11,31 +11,29 @@
 #include <string>
 
 #include "calculator.h"
+#include "resources/mo_file.h"
 #include "win32/texts.h"
+#include "win32/wide_text.h"
 
 namespace plomvar::wintest {
 namespace {
 
-struct Said {
-    const char* english;
-    const wchar_t *inEnglish, *inJapanese;
-};
-constexpr Said kSaid[] = {
-    {"Seven", L"Seven", L"ナナ"},
-    {"Multiply", L"Multiply", L"かける"},
-    {"Clear all", L"Clear all", L"オールクリア"},
-    {"Display", L"Display", L"表示部"},
-    {"The window could not be opened.",
-     L"The window could not be opened.",
-     L"ウィンドウを開けませんでした。"},
-    // The key's caption and its tooltip are the window's own.
-    {"ICBM", L"ICBM", L"ICBM"},
-    {"ICBM発射", L"ICBM発射", L"ICBM発射"},
-};
+// The program's own words, and the window's own texts, which are the same
+// in every language.
+constexpr const char* kOwnWords[] = {
+    "Seven", "Multiply", "Clear all", "Display", "The window could not be opened."};
+constexpr const char* kWindowsOwn[] = {"ICBM", "ICBM発射"};
 
 std::string ExpectedLanguage() {
     const char* language = std::getenv("EXPECTED_LANGUAGE");
     return language ? language : "en";
+}
+
+// The Japanese of an English text, as msgfmt compiled po/ja.po for the build.
+std::string JapaneseOf(const char* english) {
+    const auto catalogue = mo::Read(PLOMVAR_JAPANESE_MO);
+    const auto found = catalogue.translations.find(english);
+    return found == catalogue.translations.end() ? std::string() : found->second;
 }
 
 TEST(Texts, AreInTheUsersLanguage) {
@@ -46,9 +44,16 @@ TEST(Texts, AreInTheUsersLanguage) {
     const HMODULE program = LoadLibraryExW(
         ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(program, nullptr) << "plomvar.exe could not be read";
-    for (const Said& said : kSaid) {
-        EXPECT_EQ(LoadText(program, said.english), japanese ? said.inJapanese : said.inEnglish)
-            << "for \"" << said.english << "\" in " << ExpectedLanguage();
+    const StringTableTexts texts(program);
+    for (const char* english : kOwnWords) {
+        const std::string expected = japanese ? JapaneseOf(english) : english;
+        ASSERT_FALSE(expected.empty()) << "po/ja.po does not translate \"" << english << "\"";
+        EXPECT_EQ(texts.Translate(english), expected)
+            << "for \"" << english << "\" in " << ExpectedLanguage();
+        EXPECT_EQ(texts.Wide(english), WideFromUtf8(expected)) << "for \"" << english << "\"";
+    }
+    for (const char* own : kWindowsOwn) {
+        EXPECT_EQ(texts.Translate(own), own) << "the window's own text, in " << ExpectedLanguage();
     }
     FreeLibrary(program);
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the tests expect the program to say in another language: the
+// catalogue's own translation (po/LANGUAGE.po, as gettext's msgexec reads
+// it), so that a translator may reword it; and the language to say it in,
+// set as a user sets it, for a test's scope.
+
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace plomvar::test {
+
+// The translation of `english` in the catalogue `po`; empty where it has none.
+inline std::string CatalogueTranslation(const std::string& po, const char* english) {
+    setenv("PLOMVAR_WANTED_TEXT", english, 1);
+    const std::string command =
+        "msgexec -i '" + po +
+        "' sh -c 'test \"$MSGEXEC_MSGID\" = \"$PLOMVAR_WANTED_TEXT\" && cat' "
+        "2>/dev/null";
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string text;
+    std::array<char, 512> buffer{};
+    for (std::size_t n;
+         pipe && (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
+        text.append(buffer.data(), n);
+    }
+    unsetenv("PLOMVAR_WANTED_TEXT");
+    return text;
+}
+
+inline std::string JapaneseOf(const char* english) {
+    return CatalogueTranslation(PLOMVAR_JAPANESE_CATALOGUE, english);
+}
+
+// The process's locale and LANGUAGE (none: unset) for a scope, as a user's
+// environment sets them and setlocale(LC_ALL, "") reads them.
+class UsersLanguage {
+  public:
+    UsersLanguage(const char* locale, const char* language) {
+        if (const char* now = std::getenv("LANGUAGE")) {
+            language_ = now;
+        }
+        language ? setenv("LANGUAGE", language, 1) : unsetenv("LANGUAGE");
+        set_ = std::setlocale(LC_ALL, locale) != nullptr;
+    }
+    ~UsersLanguage() {
+        std::setlocale(LC_ALL, "C");
+        language_ ? setenv("LANGUAGE", language_->c_str(), 1) : unsetenv("LANGUAGE");
+    }
+    UsersLanguage(const UsersLanguage&) = delete;
+    UsersLanguage& operator=(const UsersLanguage&) = delete;
+
+    // False where the system has not generated the locale.
+    bool Set() const { return set_; }
+
+  private:
+    std::optional<std::string> language_;
+    bool set_ = false;
+};
+
+}  // namespace plomvar::test
