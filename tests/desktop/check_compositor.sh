@@ -217,7 +217,9 @@ close_window() {
     close_times+=($(($(now_ms) - asked)))
 }
 
+centred_times=()
 for ((launch = 1; launch <= launches; launch++)); do
+    started="$(now_ms)"
     start_program "$program"
     wait_for 10 first_own_window \
         || fail "launch $launch: no window of the program appeared: $(cat "$scratch/program.log")"
@@ -228,9 +230,16 @@ for ((launch = 1; launch <= launches; launch++)); do
             "$(work_area) within 1 px, but its centre is off by $offset px across and down" \
             "(client $(client), frame $(frame || echo unset))"
     fi
+    centred_times+=($(($(now_ms) - started)))
     echo "launch $launch: centred, off by $(offset_from_centre) px (frame $(frame))"
     ((launch > 1)) || check_window
     close_window
 done
-echo "close to exit (ms, from the close request): $(printf '%s\n' "${close_times[@]}" | sort -n | tr '\n' ' ')"
-echo "median: $(printf '%s\n' "${close_times[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}') ms"
+# Figures, not checks: how long each launch took until the window stood
+# centred, and each close until the process had ended.
+figures() {
+    printf '%s\n' "${@:2}" | sort -n | awk -v what="$1" '{v[NR] = $1}
+        END {printf "%s (ms): median %d, fastest %d, slowest %d\n", what, v[int((NR + 1) / 2)], v[1], v[NR]}'
+}
+figures "start to centred" "${centred_times[@]}"
+figures "close request to exit" "${close_times[@]}"
