@@ -200,21 +200,26 @@ check_window() {
 
 now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 close_times=()
-# Closes the window as its close box does and waits for the process to end.
+# Closes the window as its close box does and waits for the process to end,
+# polling both closely so that the close figure is not a polling interval.
 close_window() {
-    local asked gone
+    local asked gone="" now ended
     asked="$(now_ms)"
     wmctrl -i -c "$window"
-    wait_for 10 sh -c "! xprop -root _NET_CLIENT_LIST | grep -q $window" \
-        || fail "the window was not closed when $compositor asked it to close"
-    gone="$(now_ms)"
-    while program_is_alive && (($(now_ms) - gone < outlive_limit_ms)); do
-        sleep 0.005
+    while program_is_alive; do
+        now="$(now_ms)"
+        if [ -z "$gone" ] && ! xprop -root _NET_CLIENT_LIST | grep -q "$window"; then
+            gone="$now"
+        fi
+        ((now - asked < 10000)) || fail "the window was not closed when $compositor asked it to close"
+        [ -z "$gone" ] || ((now - gone < outlive_limit_ms)) \
+            || fail "the process should end with its window, but it was still running" \
+                "${outlive_limit_ms} ms after the window closed"
+        sleep 0.002
     done
-    program_is_alive && fail "the process should end with its window, but it was still running" \
-        "${outlive_limit_ms} ms after the window closed"
+    ended="$(now_ms)"
     wait "$program_pid" || true
-    close_times+=($(($(now_ms) - asked)))
+    close_times+=($((ended - asked)))
 }
 
 centred_times=()
