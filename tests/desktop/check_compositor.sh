@@ -70,7 +70,7 @@ case "$compositor" in
         start_x
         start_dbus
         if [ "$compositor" = mutter-x11 ]; then
-            mutter --x11 --replace --sm-disable >"$scratch/compositor.log" 2>&1 &
+            mutter --x11 --replace >"$scratch/compositor.log" 2>&1 &
         else
             kwin_x11 --replace >"$scratch/compositor.log" 2>&1 &
         fi

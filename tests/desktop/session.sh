@@ -2,8 +2,10 @@
 # a D-Bus session and a window manager, all stopped when the script exits.
 # Each check gets its own server, so they can run side by side.
 
-# Nothing of the caller's desktop may leak in.
-unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY QT_QPA_PLATFORM QT_SCALE_FACTOR
+# Nothing of the caller's desktop may leak in, nor its session manager, which
+# the window managers and the program would join.
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY QT_QPA_PLATFORM QT_SCALE_FACTOR \
+    SESSION_MANAGER
 
 started_pids=()
 scratch="$(mktemp -d)"
