@@ -66,6 +66,8 @@ Form1::Form1(const Texts& texts, std::function<void()> beep)
     setFixedSize(client.width, client.height);
     // Asked now, so that the window manager answers while the controls are built.
     const FrameExtentsRequest frame(*this);
+    frameWatch_ = std::make_unique<FrameExtentsWatch>(
+        *this, [this](const QMargins& told) { frameTold(told); });
     QPalette own = palette();
     own.setColor(QPalette::Window, ToQColor(FormColour));
     setPalette(own);
@@ -83,6 +85,8 @@ Form1::Form1(const Texts& texts, std::function<void()> beep)
     showState();
     centreOnScreen(frame.answer());
 }
+
+Form1::~Form1() = default;
 
 void Form1::createKeys(const Texts& texts) {
     QWidget* previous = nullptr;
@@ -166,19 +170,44 @@ void Form1::startTimer(std::size_t row, bool handOver) {
 }
 
 void Form1::centreOnScreen(const std::optional<QMargins>& frame) {
+    centre(frame.value_or(QMargins()));
+    if (!frame && !frameWatch_->announced() && windowHandle() != nullptr) {
+        // A window manager that does not set the frame on the window: it is
+        // read from the window tree once the window manager has framed the
+        // window and shown it, and the window is centred again then, once.
+        // A paint is no sign of it (a grab paints a window never shown).
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+// The window manager puts its frame around the client area where it is
+// placed, so the frame has to be known to centre the two together.
+void Form1::centre(const QMargins& frame) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return;
     }
-    // The window manager puts its frame around the client area where it is
-    // placed, so the frame has to be known to centre the two together.
-    const QMarginsF logicalFrame = frame ? QMarginsF(*frame) / devicePixelRatioF() : QMarginsF();
-    setGeometry(CentredClientArea(screen->availableGeometry(), size(), logicalFrame));
-    if (!frame && windowHandle() != nullptr) {
-        // Known once the window manager has framed the window and shown it:
-        // the window is centred again then, once. A paint is no sign of it
-        // (a grab paints a window that was never shown).
-        windowHandle()->installEventFilter(this);
+    const QRect client = CentredClientArea(
+        screen->availableGeometry(), size(), QMarginsF(frame) / devicePixelRatioF());
+    setGeometry(client);
+    centred_ = Centred{client, frame};
+}
+
+// A frame that the window manager sets once the window is mapped, or sets
+// anew: the window is centred with it unless it has moved since it was last
+// centred (the user's move, or the blast's). No frame at all is a passing
+// state of a window manager that draws one (while fullscreen, which the
+// window then leaves) or one that draws none, where it stands centred already.
+void Form1::frameTold(const QMargins& frame) {
+    if (frame.isNull()) {
+        return;
+    }
+    if (!centred_ || !StandsAt(geometry(), centred_->client)) {
+        centred_.reset();
+        return;
+    }
+    if (frame != centred_->frame) {
+        centre(frame);
     }
 }
 
@@ -202,7 +231,7 @@ void Form1::centreWithFrame() {
     const QWindow* window = windowHandle();
     const QScreen* screen = QGuiApplication::primaryScreen();
     // No frame: no window manager, and the window stands centred already.
-    if (window == nullptr || screen == nullptr || window->frameMargins().isNull()) {
+    if (window == nullptr || screen == nullptr || !IsFrame(window->frameMargins())) {
         return;
     }
     setGeometry(CentredClientArea(screen->availableGeometry(), size(), window->frameMargins()));
@@ -249,6 +278,7 @@ void Form1::showState() {
 float Form1::Left() const { return PixelsToTwips(pos().x(), logicalDpiX()); }
 float Form1::Top() const { return PixelsToTwips(pos().y(), logicalDpiX()); }
 void Form1::Move(float left, float top) {
+    centred_.reset();
     move(TwipsToPixels(left, logicalDpiX()), TwipsToPixels(top, logicalDpiX()));
 }
 

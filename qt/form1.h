@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/form_state.h"
@@ -18,6 +19,7 @@ class QTimer;
 namespace plomvar {
 
 class DisplayLabel;
+class FrameExtentsWatch;
 
 // The calculator's one window. It owns the state, binds every click and timer
 // tick to its handler and shows the state after each one.
@@ -28,6 +30,9 @@ class Form1 : public QWidget, private WindowFrame {
     // Screen readers hear the window in the language of `texts`; `beep`
     // sounds when a key is refused, the desktop's beep unless told.
     explicit Form1(const Texts& texts = {}, std::function<void()> beep = DesktopBeep);
+    ~Form1() override;
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
 
     const FormState& state() const { return state_; }
 
@@ -46,6 +51,8 @@ class Form1 : public QWidget, private WindowFrame {
     void createKeys(const Texts& texts);
     void createTimers();
     void centreOnScreen(const std::optional<QMargins>& frame);
+    void centre(const QMargins& frame);
+    void frameTold(const QMargins& frame);
     void centreWithFrame();
     void stayUnstretched();
     void afterKey(KeyResult result);
@@ -65,6 +72,14 @@ class Form1 : public QWidget, private WindowFrame {
     // For each clock, by its lead row: when its next tick is due.
     std::array<std::chrono::steady_clock::time_point, kTimerCount> due_{};
     Colour shownColour_ = FormColour;
+    std::unique_ptr<FrameExtentsWatch> frameWatch_;
+    // Where the window was last centred with which frame (device pixels),
+    // while it still stands there: a later frame centres it again.
+    struct Centred {
+        QRect client;
+        QMargins frame;
+    };
+    std::optional<Centred> centred_;
 };
 
 }  // namespace plomvar

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QMargins>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -32,6 +34,31 @@ class FrameExtentsRequest {
     void* listener_ = nullptr;
     std::uint32_t window_ = 0;
     std::uint32_t extentsAtom_ = 0;
+};
+
+// Every frame that the window manager sets on a top-level window from now on
+// (`_NET_FRAME_EXTENTS`), in device pixels, told as it is set. Some window
+// managers set it only once the window is mapped, or change it then; until
+// then the window has no real frame, whatever the window tree shows.
+class FrameExtentsWatch : public QAbstractNativeEventFilter {
+  public:
+    using Told = std::function<void(const QMargins&)>;
+    FrameExtentsWatch(QWidget& window, Told told);
+    ~FrameExtentsWatch() override;
+    FrameExtentsWatch(const FrameExtentsWatch&) = delete;
+    FrameExtentsWatch& operator=(const FrameExtentsWatch&) = delete;
+
+    // Whether a running window manager says that it sets the frame: where
+    // none does, the frame is known only from the window tree.
+    bool announced() const { return extentsAtom_ != 0; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+  private:
+    void* connection_ = nullptr;  // Qt's, not owned
+    std::uint32_t window_ = 0;
+    std::uint32_t extentsAtom_ = 0;
+    const Told told_;
 };
 
 }  // namespace plomvar

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "qt/frame_extents.h"
 
@@ -78,10 +79,10 @@ xcb_window_t RootOf(xcb_connection_t* c, xcb_query_tree_cookie_t asked) {
     return tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
-// Whether a window manager runs and says it answers the request. What a
+// Whether a window manager runs and says it supports `feature`. What a
 // window manager announces on the root window stays there after it exits;
 // only its check window, which names itself, shows that it still runs.
-bool Answers(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms) {
+bool Announced(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms, xcb_atom_t feature) {
     constexpr uint32_t kMaxAtoms = 4096;
     const xcb_get_property_cookie_t checkAsked = AskCheckWindow(c, root, atoms);
     const xcb_get_property_cookie_t supportedAsked =
@@ -97,7 +98,33 @@ bool Answers(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms) {
     }
     const auto* begin = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const auto* end = begin + xcb_get_property_value_length(reply.get()) / sizeof(xcb_atom_t);
-    return std::find(begin, end, atoms.request) != end;
+    return feature != XCB_ATOM_NONE && std::find(begin, end, feature) != end;
+}
+
+// Qt's X connection, and the window's own root window; nothing where Qt has
+// no X connection (its offscreen platform may give the X11 interface
+// without one) or the window's tree cannot be read.
+struct Connection {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    Atoms atoms;
+};
+
+std::optional<Connection> QtConnection(QWidget& window) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+    if (c == nullptr) {
+        return std::nullopt;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_query_tree_cookie_t tree = xcb_query_tree(c, id);  // answered with the atoms
+    const Atoms atoms = InternAtoms(c);
+    const xcb_window_t root = RootOf(c, tree);
+    if (atoms.wmCheck == XCB_ATOM_NONE || root == XCB_WINDOW_NONE) {
+        return std::nullopt;
+    }
+    return Connection{c, id, root, atoms};
 }
 
 std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents) {
@@ -117,24 +144,19 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, xc
 }  // namespace
 
 FrameExtentsRequest::FrameExtentsRequest(QWidget& window) {
-    // Qt's offscreen platform may give the X11 interface without a connection.
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
-    if (c == nullptr) {
+    const std::optional<Connection> qt = QtConnection(window);
+    if (!qt || qt->atoms.extents == XCB_ATOM_NONE ||
+        !Announced(qt->c, qt->root, qt->atoms, qt->atoms.request)) {
         return;
     }
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_query_tree_cookie_t tree = xcb_query_tree(c, id);  // answered with the atoms
-    const Atoms atoms = InternAtoms(c);
-    const xcb_window_t root = RootOf(c, tree);
-    if (atoms.wmCheck == XCB_ATOM_NONE || atoms.extents == XCB_ATOM_NONE ||
-        root == XCB_WINDOW_NONE || !Answers(c, root, atoms)) {
-        return;
-    }
+    const xcb_window_t id = qt->window;
+    const xcb_window_t root = qt->root;
+    const Atoms& atoms = qt->atoms;
 
     // The answer is a property set on the window, told as an event. Qt's
     // event thread takes every event of Qt's connection, so a connection of
     // its own listens for it, from before the request goes out.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* display = x11->display();
     xcb_connection_t* listener =
         xcb_connect(display != nullptr ? XDisplayString(display) : nullptr, nullptr);
@@ -192,6 +214,40 @@ std::optional<QMargins> FrameExtentsRequest::answer() const {
         poll(&readable, 1, static_cast<int>(left.count()));
     }
     return std::nullopt;
+}
+
+FrameExtentsWatch::FrameExtentsWatch(QWidget& window, Told told) : told_(std::move(told)) {
+    const std::optional<Connection> qt = QtConnection(window);
+    if (!qt || !Announced(qt->c, qt->root, qt->atoms, qt->atoms.extents)) {
+        return;
+    }
+    // Qt's windows already listen for changes of their properties.
+    connection_ = qt->c;
+    window_ = qt->window;
+    extentsAtom_ = qt->atoms.extents;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+FrameExtentsWatch::~FrameExtentsWatch() {
+    if (connection_ != nullptr && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+}
+
+bool FrameExtentsWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && changed->window == window_ &&
+        changed->atom == extentsAtom_ && changed->state == XCB_PROPERTY_NEW_VALUE) {
+        if (const std::optional<QMargins> frame =
+                ReadExtents(static_cast<xcb_connection_t*>(connection_), window_, extentsAtom_)) {
+            told_(*frame);
+        }
+    }
+    return false;  // Qt handles the event as ever
 }
 
 }  // namespace plomvar

@@ -37,8 +37,10 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                # the desktop's screen reader itself, and the speech server it talks to
                orca speech-dispatcher
                # the desktop checks: window managers on Xvfb, a headless Wayland
-               # compositor, and X tools to look at the window and ask it to change
+               # compositor, and X tools to look at the window and ask it to change;
+               # GNOME's and KDE Plasma's compositors, on X11 and with Xwayland
                openbox xfwm4 weston wmctrl x11-utils xdotool
+               mutter kwin-x11 kwin-wayland kwin-style-breeze xwayland
                # the Windows installer's compiler, and unzip to read the portable zip
                nsis unzip
                # identify and compare, to read the Windows icon beside its drawing;

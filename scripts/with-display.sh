@@ -35,6 +35,8 @@ export XDG_RUNTIME_DIR="$runtime"
 trap 'rm -rf "$runtime"' EXIT
 
 # The session bus ends with the command; the X server and its authority file
-# with xvfb-run.
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp -noreset" \
+# with xvfb-run. The server listens on Linux's abstract socket alone: it needs
+# no /tmp/.X11-unix, which a Wayland compositor may have made without write
+# access for other users.
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp -nolisten unix -noreset" \
     dbus-run-session -- "$@"

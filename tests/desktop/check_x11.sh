@@ -48,14 +48,7 @@ window="$(visible_window)"
 [ -n "$window" ] || fail "no window named \"Plomvar\" appeared"
 window_hex="$(printf '0x%x' "$window")"
 
-# The window that holds the program's window on the root window: the window
-# manager's frame, or the program's own window where there is none.
-root_id="$(xwininfo -root | awk '/Window id:/ {print $4}')"
-top_level="$window_hex"
-while parent="$(xwininfo -tree -id "$top_level" | awk '/Parent window id:/ {print $4}')" \
-    && [ "$parent" != "$root_id" ]; do
-    top_level="$parent"
-done
+top_level="$(top_level_of "$window_hex")"
 # Its history as the root window saw it: "place X Y WIDTH HEIGHT" whenever it
 # was created or configured, "map" whenever it was mapped.
 frame_history() {
@@ -81,25 +74,14 @@ moves_after_map() {
 }
 requests() { grep -c 'message_type 0x[0-9a-f]* (_NET_REQUEST_FRAME_EXTENTS), format 32' "$scratch/root.log" || true; }
 
-# Client area (x y width height) and frame (left right top bottom), device pixels.
-client() {
-    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
-frame() {
-    local extents
-    extents="$(xprop -id "$window" -notype _NET_FRAME_EXTENTS)"
-    case "$extents" in
-        *=*) tr -d ',' <<<"${extents#*= }" ;;
-        *) echo 0 0 0 0 ;;
-    esac
-}
+# The frame, none where the window manager sets none.
+frame_or_none() { frame || echo 0 0 0 0; }
 # How far the centre of the window with its frame lies from the screen's
 # centre (1280x1024), in pixels across and down.
 offset_from_centre() {
     local x y w h l r t b
     read -r x y w h < <(client)
-    read -r l r t b < <(frame)
+    read -r l r t b < <(frame_or_none)
     awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v l="$l" -v r="$r" -v t="$t" -v b="$b" \
         'BEGIN {printf "%.1f %.1f\n", x - l + (w + l + r) / 2 - 640, y - t + (h + t + b) / 2 - 512}'
 }
@@ -108,9 +90,9 @@ expect_centred() {
     read -r dx dy < <(offset_from_centre)
     if awk -v dx="$dx" -v dy="$dy" 'BEGIN {exit !(dx * dx > 1 || dy * dy > 1)}'; then
         fail "$1: the window with its frame should be centred on the screen within 1 px, but its" \
-            "centre is off by $dx px across and $dy px down (client $(client), frame $(frame))"
+            "centre is off by $dx px across and $dy px down (client $(client), frame $(frame_or_none))"
     fi
-    echo "$1: centred, off by $dx px across and $dy px down (frame $(frame))"
+    echo "$1: centred, off by $dx px across and $dy px down (frame $(frame_or_none))"
 }
 
 # The frame request goes out only to a window manager that runs and announces it.
@@ -128,7 +110,7 @@ if [ "$case_name" = unannounced ]; then
         awk -v dx="$dx" -v dy="$dy" 'BEGIN {exit !(dx * dx <= 1 && dy * dy <= 1)}'
     }
     wait_for 10 centred || fail "unannounced: the window should be centred with its frame once shown, but it" \
-        "stands at $(client) with the frame $(frame)"
+        "stands at $(client) with the frame $(frame_or_none)"
 fi
 
 # Shown, named and marked as the program's own, centred at once.

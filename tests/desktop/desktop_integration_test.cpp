@@ -128,6 +128,26 @@ class DesktopIntegrationTest : public QObject {
         QCOMPARE(placed.size(), QSize(137, 153));
     }
 
+    // Margins read from the window tree: a frame window still 1 x 1 at its
+    // corner, around a 137 x 153 client it has not yet been sized to, and
+    // none at all, are no frame to centre by.
+    void frameFromTheWindowTree_data() {
+        QTest::addColumn<QMargins>("margins");  // left, top, right, bottom
+        QTest::addColumn<bool>("frame");
+        QTest::newRow("openbox frame 1/1/20/1") << QMargins(1, 20, 1, 1) << true;
+        QTest::newRow("title bar alone") << QMargins(0, 41, 0, 0) << true;
+        QTest::newRow("no window manager") << QMargins() << false;
+        QTest::newRow("frame window 1 x 1 at the client's corner")
+            << QMargins(0, 0, 1 - 137, 1 - 153) << false;
+        QTest::newRow("frame window 1 x 1 at the screen's corner")
+            << QMargins(572, 436, 1 - 137 - 572, 1 - 153 - 436) << false;
+    }
+    void frameFromTheWindowTree() {
+        QFETCH(QMargins, margins);
+        QFETCH(bool, frame);
+        QCOMPARE(plomvar::IsFrame(margins), frame);
+    }
+
     // The offscreen frame is told to no one before the window shows, so the
     // window is placed again once it is on screen. That frame is as wide on
     // every side, so the real window managers' frames are checked by the

@@ -2,8 +2,10 @@
 # a D-Bus session and a window manager, all stopped when the script exits.
 # Each check gets its own server, so they can run side by side.
 
-# Nothing of the caller's desktop may leak in.
-unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY QT_QPA_PLATFORM QT_SCALE_FACTOR
+# Nothing of the caller's desktop may leak in, nor its session manager, which
+# the window managers and the program would join.
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY QT_QPA_PLATFORM QT_SCALE_FACTOR \
+    SESSION_MANAGER
 
 started_pids=()
 scratch="$(mktemp -d)"
@@ -41,11 +43,14 @@ wait_for() {
     return 1
 }
 
-# A private Xvfb on a free display number that the server picks itself.
+# A private Xvfb on a free display number that the server picks itself. It
+# listens on Linux's abstract socket alone, so it needs no /tmp/.X11-unix, which
+# a Wayland compositor may have made without write access for other users.
 start_x() {
     local fifo="$scratch/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>"$scratch/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix -noreset 3>"$fifo" \
+        2>"$scratch/xvfb.log" &
     started_pids+=($!)
     local number
     read -r -t 10 number <"$fifo" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
@@ -94,4 +99,32 @@ start_program() {
 
 program_is_alive() {
     kill -0 "$program_pid" 2>/dev/null
+}
+
+# The window $window's client area (x y width height) and the frame that its
+# window manager set on it (left right top bottom), in device pixels; the
+# frame fails while none is set.
+client() {
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+frame() {
+    local extents
+    extents="$(xprop -id "$window" -notype _NET_FRAME_EXTENTS)"
+    case "$extents" in
+        *=*) tr -d ',' <<<"${extents#*= }" ;;
+        *) return 1 ;;
+    esac
+}
+
+# The window that holds window $1 on the root window: the window manager's
+# frame, or the window itself where there is none.
+top_level_of() {
+    local root_id parent top_level="$1"
+    root_id="$(xwininfo -root | awk '/Window id:/ {print $4}')"
+    while parent="$(xwininfo -tree -id "$top_level" | awk '/Parent window id:/ {print $4}')" \
+        && [ "$parent" != "$root_id" ]; do
+        top_level="$parent"
+    done
+    echo "$top_level"
 }

@@ -49,9 +49,10 @@ bool FakeWindowManager::DisplayHasOne() {
     return announced;
 }
 
-FakeWindowManager::FakeWindowManager(const FrameCardinals& frame)
+FakeWindowManager::FakeWindowManager(const FrameCardinals& frame, const FrameTelling& telling)
     : c_(xcb_connect(nullptr, nullptr)),
       frame_(frame),
+      telling_(telling),
       root_(RootWindow(c_)),
       check_(xcb_generate_id(c_)),
       wmCheck_(Intern(c_, "_NET_SUPPORTING_WM_CHECK")),
@@ -74,8 +75,14 @@ FakeWindowManager::FakeWindowManager(const FrameCardinals& frame)
                       nullptr);
     // The check window names itself, as a running window manager's does.
     SetProperty(c_, check_, wmCheck_, XCB_ATOM_WINDOW, std::array{check_});
-    SetProperty(c_, root_, wmCheck_, XCB_ATOM_WINDOW, std::array{check_});
-    SetProperty(c_, root_, supported_, XCB_ATOM_ATOM, std::array{request_, extents_});
+    if (telling_.namesCheckWindow) {
+        SetProperty(c_, root_, wmCheck_, XCB_ATOM_WINDOW, std::array{check_});
+    }
+    if (telling_.answersRequest) {
+        SetProperty(c_, root_, supported_, XCB_ATOM_ATOM, std::array{request_, extents_});
+    } else {
+        SetProperty(c_, root_, supported_, XCB_ATOM_ATOM, std::array{extents_});
+    }
     // The request comes to the root window for whoever watches its children.
     const uint32_t children = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &children);
@@ -106,11 +113,25 @@ void FakeWindowManager::answerRequests() const {
         if (message->type == stop_) {
             return;
         }
-        if (message->type == request_) {
-            SetProperty(c_, message->window, extents_, XCB_ATOM_CARDINAL, frame_);
-            xcb_flush(c_);
+        if (message->type == request_ && telling_.answersRequest) {
+            setFrame(message->window);
         }
     }
+}
+
+void FakeWindowManager::setFrame(xcb_window_t window) const {
+    // Four cardinals of 32 bits, or as many bytes in another format.
+    constexpr std::size_t kBytes = sizeof(FrameCardinals);
+    const uint32_t units = telling_.format == 32 ? 4 : kBytes * 8 / telling_.format;
+    xcb_change_property(c_,
+                        XCB_PROP_MODE_REPLACE,
+                        window,
+                        extents_,
+                        XCB_ATOM_CARDINAL,
+                        telling_.format,
+                        units,
+                        frame_.data());
+    RoundTrip(c_);
 }
 
 // Sent to the check window, which only this connection hears.

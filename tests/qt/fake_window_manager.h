@@ -16,13 +16,25 @@ namespace plomvar::test {
 // A frame as _NET_FRAME_EXTENTS holds it: left, right, top, bottom.
 using FrameCardinals = std::array<std::uint32_t, 4>;
 
+// How a window manager may tell the frame, rightly or not.
+struct FrameTelling {
+    // Whether its check window is named on the root window, as EWMH has a
+    // running window manager show itself.
+    bool namesCheckWindow = true;
+    // Whether it announces and answers the frame request; if not, the
+    // frame is set only when the test says (once the window is mapped).
+    bool answersRequest = true;
+    // The format of the property it sets, 32 as the frame is.
+    std::uint8_t format = 32;
+};
+
 class FakeWindowManager {
   public:
     // Whether the display has a window manager (or one's announcements)
     // already, which a fake one would overwrite.
     static bool DisplayHasOne();
 
-    explicit FakeWindowManager(const FrameCardinals& frame);
+    explicit FakeWindowManager(const FrameCardinals& frame, const FrameTelling& telling = {});
     // Takes its announcements off the root window.
     ~FakeWindowManager();
     FakeWindowManager(const FakeWindowManager&) = delete;
@@ -32,12 +44,17 @@ class FakeWindowManager {
     // its announcements stay on the root window.
     void exitLeavingAnnouncements();
 
+    // Sets the frame on a window now, as a window manager does that tells
+    // it only once the window is mapped.
+    void setFrame(xcb_window_t window) const;
+
   private:
     void answerRequests() const;
     void stopAnswering();
 
     xcb_connection_t* const c_;
     const FrameCardinals frame_;
+    const FrameTelling telling_;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     xcb_window_t check_ = XCB_WINDOW_NONE;
     xcb_atom_t wmCheck_ = XCB_ATOM_NONE;

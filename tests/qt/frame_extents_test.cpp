@@ -1,8 +1,10 @@
 // The frame that the window asks of the window manager before it shows, and
 // the place that follows from it, against a window manager of the test's
-// own: one that tells a frame unlike on every side, and one that has exited
-// and left its announcements on the root window, which costs an X error to
-// find out (under the sanitizers, a leak on that path fails the test).
+// own: one that tells a frame unlike on every side, before the window shows
+// or only once it is on screen; one that has exited and left its
+// announcements on the root window, which costs an X error to find out
+// (under the sanitizers, a leak on that path fails the test); one that does
+// not show itself running; and one that tells the frame in a wrong format.
 
 #include <QScreen>
 #include <QtTest>
@@ -15,6 +17,7 @@
 
 using plomvar::FrameExtentsRequest;
 using plomvar::test::FakeWindowManager;
+using plomvar::test::FrameTelling;
 
 namespace {
 
@@ -23,12 +26,23 @@ namespace {
 constexpr plomvar::test::FrameCardinals kFrame = {3, 7, 20, 5};
 const QMargins kFrameMargins(3, 20, 7, 5);  // left, top, right, bottom
 
+// How far the client area, with `frame` drawn around it, stands off the
+// screen's centre, across and down.
+QPointF OffCentre(const QWidget& window, const QMargins& frame) {
+    return QRectF(window.geometry().marginsAdded(frame)).center() -
+           QRectF(window.screen()->availableGeometry()).center();
+}
+
+bool Centred(const QWidget& window, const QMargins& frame) {
+    const QPointF off = OffCentre(window, frame);
+    return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+}
+
 // Fails unless the client area, with `frame` drawn around it, stands centred
 // on the screen within a pixel across and down.
 void ExpectCentred(const QWidget& window, const QMargins& frame) {
-    const QPointF off = QRectF(window.geometry().marginsAdded(frame)).center() -
-                        QRectF(window.screen()->availableGeometry()).center();
-    QVERIFY2(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1,
+    const QPointF off = OffCentre(window, frame);
+    QVERIFY2(Centred(window, frame),
              qPrintable(QString("the window with its frame should be centred within 1 px, but "
                                 "is off by %1 px across and %2 px down (client area at %3, %4)")
                             .arg(off.x())
@@ -47,11 +61,11 @@ class FrameExtentsTest : public QObject {
         if (FakeWindowManager::DisplayHasOne()) {
             QSKIP("the display has a window manager; the test brings its own");
         }
-        windowManager_.emplace(kFrame);
     }
     void cleanup() { windowManager_.reset(); }
 
     void eachSideOfTheFrameIsToldAsItsOwn() {
+        windowManager_.emplace(kFrame);
         QWidget window;
         const std::optional<QMargins> told = FrameExtentsRequest(window).answer();
         QVERIFY2(told.has_value(), "the window manager's answer never came");
@@ -62,6 +76,7 @@ class FrameExtentsTest : public QObject {
     }
 
     void windowStandsCentredWithAFrameUnlikeOnEverySide() {
+        windowManager_.emplace(kFrame);
         const plomvar::Form1 form;
         ExpectCentred(form, kFrameMargins);
     }
@@ -69,11 +84,49 @@ class FrameExtentsTest : public QObject {
     // The check window is gone: no frame is asked for, and the window is
     // centred as though it had none, until it shows.
     void exitedWindowManagerIsNotAsked() {
+        windowManager_.emplace(kFrame);
         windowManager_->exitLeavingAnnouncements();
         QWidget window;
         QVERIFY(!FrameExtentsRequest(window).answer().has_value());
         const plomvar::Form1 form;
         ExpectCentred(form, QMargins());
+    }
+
+    // Without its check window on the root window no window manager is
+    // known to run, and none is asked, though this one would answer.
+    void windowManagerNotShowingItselfIsNotAsked() {
+        windowManager_.emplace(kFrame, FrameTelling{.namesCheckWindow = false});
+        QWidget window;
+        QVERIFY2(!FrameExtentsRequest(window).answer().has_value(),
+                 "no frame should be asked of a window manager that names no check window");
+    }
+
+    // Sixteen bytes in 16-bit units are no frame of four 32-bit cardinals.
+    void frameInAnotherFormatIsNoFrame() {
+        windowManager_.emplace(kFrame, FrameTelling{.format = 16});
+        QWidget window;
+        const std::optional<QMargins> told = FrameExtentsRequest(window).answer();
+        QVERIFY2(!told.has_value(),
+                 qPrintable(QString("a frame property of format 16 should be no frame, but it was "
+                                    "read as left %1, top %2, right %3, bottom %4")
+                                .arg(told->left())
+                                .arg(told->top())
+                                .arg(told->right())
+                                .arg(told->bottom())));
+    }
+
+    // Told only once the window is on screen, as some window managers do:
+    // the window is centred with it then.
+    void frameToldOnceShownCentresTheWindow() {
+        windowManager_.emplace(kFrame, FrameTelling{.answersRequest = false});
+        plomvar::Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ExpectCentred(form, QMargins());
+        windowManager_->setFrame(static_cast<xcb_window_t>(form.winId()));
+        QTRY_VERIFY2(Centred(form, kFrameMargins),
+                     "the window should be centred with the frame told once it was shown");
+        ExpectCentred(form, kFrameMargins);
     }
 
   private:
