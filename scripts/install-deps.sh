@@ -42,7 +42,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                # the Windows installer's compiler, and unzip to read the portable zip
                nsis unzip
                # identify and compare, to read the Windows icon beside its drawing
-               imagemagick)
+               imagemagick
+               # what the fresh-machine check uses on this machine, and its test
+               debootstrap git procps)
 # The tests read and write numbers under each of these as the process locale.
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
 
