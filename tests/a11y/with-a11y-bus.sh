@@ -17,13 +17,15 @@ bus_launcher=$!
 trap 'kill "$bus_launcher" "$DBUS_SESSION_BUS_PID" 2>/dev/null || true' EXIT
 
 # The bus launcher registers itself on the session bus; wait for it.
+registered() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
 for _ in $(seq 50); do
-    if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress >/dev/null 2>&1; then
-        break
-    fi
+    registered && break
     sleep 0.1
 done
+registered || { echo "the accessibility bus launcher did not register on the session bus within 5 s" >&2; exit 1; }
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 "$@"
