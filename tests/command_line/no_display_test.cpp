@@ -151,6 +151,24 @@ TEST(StartGuard, PassesEachMessageOnAsItWasLogged) {
     EXPECT_EQ(LoggedMessages(), expected);
 }
 
+// Qt serves screen readers from the start, unless the user said otherwise.
+TEST(Accessibility, KeptOnUnlessTheUserChose) {
+    constexpr char kAlwaysOn[] = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON";
+    const QByteArray before = qgetenv(kAlwaysOn);
+    const bool wasSet = qEnvironmentVariableIsSet(kAlwaysOn);
+    qunsetenv(kAlwaysOn);
+    KeepAccessibilityOn();
+    EXPECT_EQ(qgetenv(kAlwaysOn), "1") << "with the variable unset";
+    qputenv(kAlwaysOn, "0");
+    KeepAccessibilityOn();
+    EXPECT_EQ(qgetenv(kAlwaysOn), "0") << "the user's own choice should stay";
+    if (wasSet) {
+        qputenv(kAlwaysOn, before);
+    } else {
+        qunsetenv(kAlwaysOn);
+    }
+}
+
 // Qt's threads may log while the guard keeps the messages back: every one is
 // kept and passed on once the guard ends, none lost or torn.
 std::atomic<int> passedOn{0};
