@@ -84,10 +84,12 @@ ln -s cache "$scratch/through-a-link"
 before="$(snapshot)"
 
 # Starts a run with the cache's folder given as CACHE_PATH, from the scratch
-# folder, its output in LOG; sets started to the run's process.
+# folder, its output in LOG, through the command RELAY... if given (timeout);
+# sets started to the process started.
 start_run() {
     local cache_path="$1" log="$2"
-    (cd "$scratch" && PLOMVAR_FRESH_ROOT_CACHE="$cache_path" exec "$script" "$release" --from tarball --only-run) \
+    shift 2
+    (cd "$scratch" && PLOMVAR_FRESH_ROOT_CACHE="$cache_path" exec "$@" "$script" "$release" --from tarball --only-run) \
         >"$log" 2>&1 &
     started=$!
 }
@@ -162,32 +164,34 @@ reach() {
     esac
 }
 
-# Each signal at each moment: the process started ends within seconds, with
-# the signal's status, saying so, having deleted its work folder.
+# Each signal at each moment, and one relayed by timeout (as sudo relays
+# one): the process started ends within seconds, with the signal's status,
+# saying so, having deleted its work folder.
 stop_seconds=10
-for moment in mounted copying; do
-    for signal in TERM INT HUP; do
-        echo "A run stopped with SIG$signal while $moment"
-        log="$scratch/$signal-$moment.log"
-        earlier="$(find "$cache/$release/work" -mindepth 1 -maxdepth 1 2>/dev/null)" || true
-        start_run "$cache" "$log"
-        reach "$moment" || { kill_runs "$started"; continue; }
-        kill -s "$signal" "$started"
-        if ! wait_within $stop_seconds "end of the run after SIG$signal while $moment" ended "$started"; then
-            kill_runs "$started"
-            continue
-        fi
-        status=0
-        wait "$started" || status=$?
-        [ "$status" -eq $((128 + $(kill -l "$signal"))) ] ||
-            fail "SIG$signal while $moment: the run should end with status $((128 + $(kill -l "$signal"))), not $status: $(cat "$log")"
-        grep -q "stopped by SIG$signal\$" "$log" || fail "SIG$signal while $moment: the run should say it stopped: $(cat "$log")"
-        grep -q "did not clean up" "$log" && fail "SIG$signal while $moment: the run had to be killed: $(cat "$log")"
-        left="$(find "$cache/$release/work" -mindepth 1 -maxdepth 1 | grep -vxF -f <(echo "${earlier:-/none}"))" || true
-        [ -z "$left" ] || fail "SIG$signal while $moment: the run should have deleted its work folder: $left"
-        wait_until "end of the runs' processes" nothing_runs_in_cache
-        check_machine "SIG$signal while $moment"
-    done
+for stop in "mounted TERM" "mounted INT" "mounted HUP" "copying TERM" "copying INT" "copying HUP" \
+    "mounted TERM timeout 600"; do
+    read -r moment signal relay <<<"$stop"
+    read -r -a relay <<<"$relay"
+    echo "A run stopped with SIG$signal while $moment${relay[0]:+, through ${relay[0]}}"
+    log="$scratch/$signal-$moment${relay[0]:+-${relay[0]}}.log"
+    earlier="$(find "$cache/$release/work" -mindepth 1 -maxdepth 1 2>/dev/null)" || true
+    start_run "$cache" "$log" "${relay[@]}"
+    reach "$moment" || { kill_runs "$started"; continue; }
+    kill -s "$signal" "$started"
+    if ! wait_within $stop_seconds "end of the run after SIG$signal while $moment" ended "$started"; then
+        kill_runs "$started"
+        continue
+    fi
+    status=0
+    wait "$started" || status=$?
+    [ "$status" -eq $((128 + $(kill -l "$signal"))) ] ||
+        fail "SIG$signal while $moment: the run should end with status $((128 + $(kill -l "$signal"))), not $status: $(cat "$log")"
+    grep -q "stopped by SIG$signal\$" "$log" || fail "SIG$signal while $moment: the run should say it stopped: $(cat "$log")"
+    grep -q "did not clean up" "$log" && fail "SIG$signal while $moment: the run had to be killed: $(cat "$log")"
+    left="$(find "$cache/$release/work" -mindepth 1 -maxdepth 1 | grep -vxF -f <(echo "${earlier:-/none}"))" || true
+    [ -z "$left" ] || fail "SIG$signal while $moment: the run should have deleted its work folder: $left"
+    wait_until "end of the runs' processes" nothing_runs_in_cache
+    check_machine "SIG$signal while $moment"
 done
 
 echo "A run killed with kill -9 while its root is mounted, the cache given with a trailing slash"
