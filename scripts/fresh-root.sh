@@ -175,7 +175,7 @@ wait_for_run() {
 # The run's first process is unshare's child (none yet, if the signal came
 # before it was made: then unshare alone is ended).
 stop_run() {
-    local run="$1" signal="$2" first="" sleeper ended=""
+    local run="$1" signal="$2" first=""
     trap '' HUP INT TERM
     say "stopped by SIG$signal: ending the run and cleaning up" >&2
     read -r first _ <"/proc/$run/task/$run/children" 2>/dev/null || true
@@ -184,16 +184,7 @@ stop_run() {
     else
         kill -KILL "$run" 2>/dev/null || true
     fi
-    sleep "$STOP_SECONDS" &
-    sleeper=$!
-    wait -n -p ended "$run" "$sleeper" 2>/dev/null || true
-    if [ "$ended" = "$sleeper" ]; then
-        say "the run did not clean up within $STOP_SECONDS s: killed it" >&2
-        kill -KILL "$run" 2>/dev/null || true
-        wait "$run" 2>/dev/null || true
-    else
-        kill "$sleeper" 2>/dev/null || true
-    fi
+    end_within "$run" "the run, cleaning up,"
     say "stopped by SIG$signal" >&2
     exit $((128 + $(kill -l "$signal")))
 }
@@ -407,13 +398,18 @@ stop_x_server() {
 # Ends the child PID, named WHAT, with TERM, and with KILL if it has not
 # ended within STOP_SECONDS.
 end_process() {
+    kill "$1" 2>/dev/null || true
+    end_within "$1" "$2"
+}
+# Waits for the child PID, named WHAT, to end, and kills it when it has not
+# within STOP_SECONDS, saying so.
+end_within() {
     local pid="$1" what="$2" sleeper ended=""
-    kill "$pid" 2>/dev/null || true
     sleep "$STOP_SECONDS" &
     sleeper=$!
     wait -n -p ended "$pid" "$sleeper" 2>/dev/null || true
     if [ "$ended" = "$sleeper" ]; then
-        echo "$what did not end within $STOP_SECONDS s of SIGTERM: killed it" >&2
+        echo "$what did not end within $STOP_SECONDS s: killed it" >&2
         kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     else

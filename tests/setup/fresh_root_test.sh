@@ -187,7 +187,7 @@ for stop in "mounted TERM" "mounted INT" "mounted HUP" "copying TERM" "copying I
     [ "$status" -eq $((128 + $(kill -l "$signal"))) ] ||
         fail "SIG$signal while $moment: the run should end with status $((128 + $(kill -l "$signal"))), not $status: $(cat "$log")"
     grep -q "stopped by SIG$signal\$" "$log" || fail "SIG$signal while $moment: the run should say it stopped: $(cat "$log")"
-    grep -q "did not clean up" "$log" && fail "SIG$signal while $moment: the run had to be killed: $(cat "$log")"
+    grep -q "did not end within" "$log" && fail "SIG$signal while $moment: the run had to be killed: $(cat "$log")"
     left="$(find "$cache/$release/work" -mindepth 1 -maxdepth 1 | grep -vxF -f <(echo "${earlier:-/none}"))" || true
     [ -z "$left" ] || fail "SIG$signal while $moment: the run should have deleted its work folder: $left"
     wait_until "end of the runs' processes" nothing_runs_in_cache
