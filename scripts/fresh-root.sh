@@ -66,14 +66,15 @@ case "$as" in root | sudo) ;; *) usage ;; esac
 [[ $release =~ ^[a-z][a-z0-9-]*$ ]] || usage
 
 # How long each wait lasts at most. A fresh root installs and builds before
-# its window shows; ./test.sh takes about an hour there, and another run of
-# the release may hold its lock for a whole run. A process asked to stop
+# its window shows, and ./test.sh builds and tests everything there; another
+# run of the release may hold its lock for a whole run. A process asked to stop
 # (the run itself included) is killed when it has not ended within
 # STOP_SECONDS: the kernel then takes the run's mounts and processes with
 # its namespaces, and the next run deletes its work folder.
 WINDOW_MINUTES=30
 TEST_MINUTES=180
-LOCK_WAIT_MINUTES=$((TEST_MINUTES + WINDOW_MINUTES + 30))
+DEBOOTSTRAP_MINUTES=60
+LOCK_WAIT_MINUTES=$((DEBOOTSTRAP_MINUTES + WINDOW_MINUTES + TEST_MINUTES + 30))
 X_START_SECONDS=60
 STOP_SECONDS=30
 
@@ -273,8 +274,11 @@ make_pristine() {
     say "making a pristine minimal root with debootstrap"
     unmount_beneath "$new"
     remove_tree "$new"
-    debootstrap --variant=minbase --cache-dir="$archives" "$release" "$new" >"$log" 2>&1 ||
-        fail "debootstrap failed: $(tail -n 5 "$log")"
+    local status=0
+    timeout --kill-after="$STOP_SECONDS" $((DEBOOTSTRAP_MINUTES * 60)) \
+        debootstrap --variant=minbase --cache-dir="$archives" "$release" "$new" >"$log" 2>&1 || status=$?
+    [ "$status" -ne 124 ] || fail "debootstrap did not end within $DEBOOTSTRAP_MINUTES min: $(tail -n 5 "$log")"
+    [ "$status" -eq 0 ] || fail "debootstrap failed: $(tail -n 5 "$log")"
     unmount_beneath "$new"
     mv -T -- "$new" "$pristine"
 }
