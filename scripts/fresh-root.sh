@@ -408,17 +408,22 @@ end_process() {
 # Waits for the child PID, named WHAT, to end, and kills it when it has not
 # within STOP_SECONDS, saying so.
 end_within() {
-    local pid="$1" what="$2" sleeper ended=""
-    sleep "$STOP_SECONDS" &
-    sleeper=$!
-    wait -n -p ended "$pid" "$sleeper" 2>/dev/null || true
-    if [ "$ended" = "$sleeper" ]; then
-        echo "$what did not end within $STOP_SECONDS s: killed it" >&2
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    else
-        kill "$sleeper" 2>/dev/null || true
-    fi
+    local pid="$1" what="$2" deadline=$((SECONDS + STOP_SECONDS))
+    while running "$pid"; do
+        if [ $SECONDS -ge $deadline ]; then
+            echo "$what did not end within $STOP_SECONDS s: killed it" >&2
+            kill -KILL "$pid" 2>/dev/null || true
+            break
+        fi
+        sleep 0.1
+    done
+    wait "$pid" 2>/dev/null || true
+}
+# Whether PID runs (a child that has ended stays a zombie until waited for).
+running() {
+    local state
+    state="$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" || true
+    [ -n "$state" ] && [ "$state" != Z ]
 }
 
 # Runs COMMAND in the source folder inside the root, as the chosen user, with

@@ -154,7 +154,7 @@ kill_runs() {
 nothing_runs_in_cache() { ! left_in_cache | grep -q '^process'; }
 
 # Whether PID, a child of this shell, has ended (a zombie until waited for).
-ended() { [ ! -e "/proc/$1" ] || [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f1)" = Z ]; }
+ended() { [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = Z ] || [ ! -e "/proc/$1" ]; }
 # Waits for MOMENT of the run started last: its root mounted and the stand-in
 # for runuser reached, or the pristine root being copied, the copy held still.
 reach() {
