@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Choice{"nothing", {}, "en"},
                     Choice{"japanese_tag", {"ja-JP"}, "ja"},
                     Choice{"japanese_locale_name", {"ja_JP.UTF-8"}, "ja"},
+                    Choice{"japanese_with_a_modifier", {"ja@modifier"}, "ja"},
                     Choice{"english_before_japanese", {"en-US", "ja-JP"}, "en"},
                     Choice{"no_words_then_japanese", {"de-DE", "de", "ja-JP"}, "ja"},
                     Choice{"no_words_at_all", {"de-DE", "fr"}, "en"},

@@ -46,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ReasonCase{"platform_after_an_unrelated_warning", {kRuntimeDir, kXcb, kLoader}, kXcb.text},
         ReasonCase{"first_platform_of_two", {kXcb, kLoader, kWayland}, kXcb.text},
+        ReasonCase{"first_line_of_the_platform",
+                   {{"qt.qpa.xcb", kXcb.text + "\nand a second line"}},
+                   kXcb.text},
         ReasonCase{"loader_when_the_platform_said_nothing", {kRuntimeDir, kLoader}, kLoader.text},
         // With the platform categories filtered (QT_LOGGING_RULES), Qt's own
         // sentence, without its advice to reinstall.
@@ -58,6 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "This application failed to start because no Qt platform plugin could be "
                    "initialized."}),
     [](const testing::TestParamInfo<ReasonCase>& info) { return info.param.name; });
+
+// Qt's fatal message, when no platform said anything: its first line, up to
+// its first sentence's end.
+TEST(NoDisplayReason, TakesTheFirstLineOfQtsOwnMessage) {
+    EXPECT_EQ(NoDisplayReason({}, "No platform\nReinstall. Or not."), "No platform");
+    EXPECT_EQ(NoDisplayReason({}, "Failed. Reinstall.\nMore"), "Failed.");
+}
 
 // The line said when no window can open: Qt's reason whole, without the
 // spaces Qt may leave at its end, and the variables named when none is set.
