@@ -4,12 +4,15 @@
 # serve it. Needs an X display (the tests run under scripts/with-display.sh).
 set -euo pipefail
 
+# Without them the test is skipped (ctest: SKIP_RETURN_CODE 77).
+missing=()
 for tool in dbus-launch /usr/libexec/at-spi-bus-launcher; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "missing $tool: scripts/install-deps.sh test installs dbus-x11 and at-spi2-core" >&2
-        exit 1
-    fi
+    command -v "$tool" >/dev/null || missing+=("$tool")
 done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "skipped: needs ${missing[*]} (scripts/install-deps.sh test installs dbus-x11 and at-spi2-core)"
+    exit 77
+fi
 
 eval "$(dbus-launch --sh-syntax)"
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
