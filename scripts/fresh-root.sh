@@ -148,7 +148,6 @@ enter_namespaces() {
     fi
 }
 
-
 # The caller's process stays this script, which passes HUP, INT and TERM on
 # to the run's first process: unshare, waiting for it, ignores them. It dies
 # with this process (the parent-death signal), and takes the run with it
