@@ -13,12 +13,13 @@
 #      on another fresh root of the release.
 # Needs root (debootstrap, chroot and mounts); through sudo otherwise.
 #
-#   scripts/fresh-root.sh RELEASE [--from clone|tarball] [--as root|sudo] [--only-run] [--keep]
+#   scripts/fresh-root.sh RELEASE [--from clone|tarball] [--as root|sudo] [--only-run] [--keep] [--missing]
 #     RELEASE     bookworm (Debian 12) or trixie (Debian 13), or any release debootstrap knows
 #     --from      how the source arrives (default: clone)
 #     --as        who runs the commands (default: root)
 #     --only-run  step 1 alone
 #     --keep      keep the root afterwards, and print where it is
+#     --missing   print the packages this machine lacks for the run, and stop
 #
 # Kept between runs, in $PLOMVAR_FRESH_ROOT_CACHE (default
 # /var/cache/plomvar-fresh-root), for each RELEASE: RELEASE/pristine, the
@@ -41,20 +42,21 @@ self="$top/scripts/fresh-root.sh"
 default_cache=/var/cache/plomvar-fresh-root
 
 usage() {
-    sed -n '/^#   scripts/,/^#     --keep/p' "$self" | sed 's/^# \{0,1\}//' >&2
+    sed -n '/^#   scripts/,/^#     --missing/p' "$self" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 [ $# -ge 1 ] || usage
 arguments=("$@")
 release="$1"
 shift
-from=clone as=root keep=false only_run=false
+from=clone as=root keep=false only_run=false missing_only=false
 while [ $# -gt 0 ]; do
     case "$1" in
         --from) from="${2:-}"; shift 2 ;;
         --as) as="${2:-}"; shift 2 ;;
         --keep) keep=true; shift ;;
         --only-run) only_run=true; shift ;;
+        --missing) missing_only=true; shift ;;
         *) usage ;;
     esac
 done
@@ -63,11 +65,48 @@ case "$as" in root | sudo) ;; *) usage ;; esac
 # The release names a folder of the cache: a plain name only.
 [[ $release =~ ^[a-z][a-z0-9-]*$ ]] || usage
 
+# How long each wait lasts at most. A fresh root installs and builds before
+# its window shows, and ./test.sh builds and tests everything there; another
+# run of the release may hold its lock for a whole run. A process asked to stop
+# (the run itself included) is killed when it has not ended within
+# STOP_SECONDS: the kernel then takes the run's mounts and processes with
+# its namespaces, and the next run deletes its work folder.
+WINDOW_MINUTES=30
+TEST_MINUTES=180
+DEBOOTSTRAP_MINUTES=60
+LOCK_WAIT_MINUTES=$((DEBOOTSTRAP_MINUTES + WINDOW_MINUTES + TEST_MINUTES + 30))
+X_START_SECONDS=60
+STOP_SECONDS=30
+
 say() { echo "== fresh $release ($from, as $as): $*"; }
 fail() {
     echo "FAIL: fresh $release ($from, as $as): $*" >&2
     exit 1
 }
+
+# What this script itself uses on the machine that runs it (setpriv and
+# unshare come with util-linux), the missing ones on one line.
+missing_host_packages() {
+    local packages=(debootstrap util-linux xvfb xauth xdotool x11-utils) missing=() package
+    [ "$from" = clone ] && packages+=(git)
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
+            missing+=("$package")
+    done
+    echo "${missing[*]}"
+}
+if $missing_only; then
+    missing_host_packages
+    exit 0
+fi
+
+# A shell starts its background commands with SIGINT ignored, and a shell
+# cannot trap a signal ignored when it started: taken back here, so that an
+# INT sent to a run started in the background stops it too. (HUP and TERM
+# stay ignored when the caller meant them to be, as nohup does.)
+if (($(printf '%d' "0x$(awk '/^SigIgn:/ { print $2 }' /proc/$$/status)") & 2)); then
+    exec env --default-signal=INT "$self" "${arguments[@]}"
+fi
 
 # sudo clears the environment: the cache's folder goes through as an
 # argument of env, absolute, as the caller meant it from their own folder.
@@ -76,19 +115,18 @@ if [ "$(id -u)" -ne 0 ]; then
     exec sudo env PLOMVAR_FRESH_ROOT_CACHE="$cache" "$self" "${arguments[@]}"
 fi
 
-# What this script itself uses on the machine that runs it.
+# apt-get waits as long for another package manager to let go of its lock.
 install_host_tools() {
-    local tools=(debootstrap xvfb xauth xdotool x11-utils) missing=() package
-    [ "$from" = clone ] && tools+=(git)
-    for package in "${tools[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
-            missing+=("$package")
-    done
-    [ ${#missing[@]} -gt 0 ] || return 0
-    say "installing ${missing[*]} on this machine"
-    DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
+    local missing
+    missing="$(missing_host_packages)"
+    [ -n "$missing" ] || return 0
+    say "installing $missing on this machine"
+    # shellcheck disable=SC2086 # one package a word
+    if ! { DEBIAN_FRONTEND=noninteractive apt-get update -q -o DPkg::Lock::Timeout=600 >/dev/null &&
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+            -o DPkg::Lock::Timeout=600 $missing >/dev/null; }; then
+        fail "could not install $missing on this machine"
+    fi
 }
 
 # Everything else runs in namespaces of its own (see the top), entered once.
@@ -102,12 +140,53 @@ enter_namespaces() {
         if [ "$from" = clone ] && ! git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
             fail "$top is no git checkout; use --from tarball"
         fi
-        exec unshare --mount --propagation private --pid --kill-child --mount-proc \
+        supervise unshare --mount --propagation private --pid --kill-child --mount-proc \
             env PLOMVAR_FRESH_ROOT_OUTER_PID_NS="$outer" "$self" "${arguments[@]}"
     fi
     if [ $$ -ne 1 ] || [ "$outer" = "$PLOMVAR_FRESH_ROOT_OUTER_PID_NS" ]; then
         fail "not the first process of a PID namespace of its own"
     fi
+}
+
+# The caller's process stays this script, which passes HUP, INT and TERM on
+# to the run's first process: unshare, waiting for it, ignores them. It dies
+# with this process (the parent-death signal), and takes the run with it
+# (--kill-child), so that kill -9 here ends the run too.
+supervise() {
+    local run signal
+    setpriv --pdeathsig KILL "$@" &
+    run=$!
+    for signal in HUP INT TERM; do
+        # shellcheck disable=SC2064 # each trap names its own signal
+        trap "stop_run $run $signal" "$signal"
+    done
+    wait_for_run "$run"
+}
+wait_for_run() {
+    local status=0
+    wait "$1" || status=$?
+    # A trap ended the wait early when the run still goes on.
+    while kill -0 "$1" 2>/dev/null; do
+        status=0
+        wait "$1" || status=$?
+    done
+    exit "$status"
+}
+# The run's first process is unshare's child (none yet, if the signal came
+# before it was made: then unshare alone is ended).
+stop_run() {
+    local run="$1" signal="$2" first=""
+    trap '' HUP INT TERM
+    say "stopped by SIG$signal: ending the run and cleaning up" >&2
+    read -r first _ <"/proc/$run/task/$run/children" 2>/dev/null || true
+    if [ -n "$first" ]; then
+        kill -s "$signal" "$first" 2>/dev/null || true
+    else
+        kill -KILL "$run" 2>/dev/null || true
+    fi
+    end_within "$run" "the run, cleaning up,"
+    say "stopped by SIG$signal" >&2
+    exit $((128 + $(kill -l "$signal")))
 }
 
 # The cache's folder, resolved: its path is compared with what the kernel
@@ -164,12 +243,13 @@ remove_tree() {
 }
 
 # Takes the release's lock in MODE (--shared or --exclusive), saying once why
-# it waits when another run holds it.
+# it waits when another run holds it, for at most LOCK_WAIT_MINUTES.
 wait_for_lock() {
     local mode="$1" why="$2"
     flock "$mode" --nonblock 9 && return
     say "waiting for $why…"
-    flock "$mode" 9
+    flock "$mode" --wait $((LOCK_WAIT_MINUTES * 60)) 9 ||
+        fail "gave up waiting for $why after $LOCK_WAIT_MINUTES min (the lock is $release_dir/lock)"
 }
 
 # Only while no other run of the release is going on: the work folders of
@@ -193,8 +273,11 @@ make_pristine() {
     say "making a pristine minimal root with debootstrap"
     unmount_beneath "$new"
     remove_tree "$new"
-    debootstrap --variant=minbase --cache-dir="$archives" "$release" "$new" >"$log" 2>&1 ||
-        fail "debootstrap failed: $(tail -n 5 "$log")"
+    local status=0
+    timeout --kill-after="$STOP_SECONDS" $((DEBOOTSTRAP_MINUTES * 60)) \
+        debootstrap --variant=minbase --cache-dir="$archives" "$release" "$new" >"$log" 2>&1 || status=$?
+    [ "$status" -ne 124 ] || fail "debootstrap did not end within $DEBOOTSTRAP_MINUTES min: $(tail -n 5 "$log")"
+    [ "$status" -eq 0 ] || fail "debootstrap failed: $(tail -n 5 "$log")"
     unmount_beneath "$new"
     mv -T -- "$new" "$pristine"
 }
@@ -204,7 +287,6 @@ make_pristine() {
 # alone for a moment to clean up and (re)make the pristine root; a pristine
 # root a month old is used as it is while other runs work on it.
 hold_release() {
-    exec 9>>"$release_dir/lock"
     if flock --exclusive --nonblock 9; then
         prepare_release
     fi
@@ -271,7 +353,7 @@ make_root() {
 cleanup() {
     local status=$? root
     set +e
-    trap - INT TERM HUP
+    trap '' INT TERM HUP
     kill -KILL -1 2>/dev/null
     wait 2>/dev/null
     return_archives
@@ -298,9 +380,10 @@ start_x_server() {
         'mount --bind "$1" /tmp && exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset' \
         sh "$x_tmp" 2>"$run_dir/xvfb.log")
     xvfb_pid=$!
-    read -r number <&"$from_server" || true
+    read -r -t "$X_START_SECONDS" number <&"$from_server" || true
     exec {from_server}<&-
-    [[ $number =~ ^[0-9]+$ ]] || fail "Xvfb did not start: $(cat "$run_dir/xvfb.log")"
+    [[ $number =~ ^[0-9]+$ ]] ||
+        fail "Xvfb gave no display number within $X_START_SECONDS s: $(cat "$run_dir/xvfb.log")"
     display=":$number"
     # The root's programs, and this script's X clients too, find only its
     # socket (in this namespace alone).
@@ -310,21 +393,51 @@ start_x_server() {
     fi
 }
 stop_x_server() {
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+    end_process "$xvfb_pid" Xvfb
     unmount_beneath /tmp/.X11-unix
     unmount_beneath "$root/tmp/.X11-unix"
 }
 
+# Ends the child PID, named WHAT, with TERM, and with KILL if it has not
+# ended within STOP_SECONDS.
+end_process() {
+    kill "$1" 2>/dev/null || true
+    end_within "$1" "$2"
+}
+# Waits for the child PID, named WHAT, to end, and kills it when it has not
+# within STOP_SECONDS, saying so.
+end_within() {
+    local pid="$1" what="$2" deadline=$((SECONDS + STOP_SECONDS))
+    while running "$pid"; do
+        if [ $SECONDS -ge $deadline ]; then
+            echo "$what did not end within $STOP_SECONDS s: killed it" >&2
+            kill -KILL "$pid" 2>/dev/null || true
+            break
+        fi
+        sleep 0.1
+    done
+    wait "$pid" 2>/dev/null || true
+}
+# Whether PID runs (a child that has ended stays a zombie until waited for).
+running() {
+    local state
+    state="$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" || true
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
 # Runs COMMAND in the source folder inside the root, as the chosen user, with
-# a plain environment like a login's and the variables given after it.
+# a plain environment like a login's and the variables given after it, for
+# at most MINUTES (then it fails with status 124, saying so).
 in_root() {
-    local command="$1" user=root
-    shift
+    local minutes="$1" command="$2" user=root status=0
+    shift 2
     [ "$as" = sudo ] && user=user
-    chroot "$root" /usr/sbin/runuser -u "$user" -- /usr/bin/env -i HOME="$home" \
+    timeout --kill-after="$STOP_SECONDS" $((minutes * 60)) \
+        chroot "$root" /usr/sbin/runuser -u "$user" -- /usr/bin/env -i HOME="$home" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-        TERM="${TERM:-dumb}" "$@" /bin/bash -c "cd '$source_dir' && $command"
+        TERM="${TERM:-dumb}" "$@" /bin/bash -c "cd '$source_dir' && $command" || status=$?
+    [ "$status" -ne 124 ] || echo "$command did not end within $minutes min" >&2
+    return "$status"
 }
 
 # The machine's administrator gives the user sudo, as a desktop installer does.
@@ -359,17 +472,17 @@ copy_source_in() {
 run_until_window() {
     local run_log="$run_dir/run.log" run_pid window="" deadline status program_pid
     say "./run.sh, until the calculator's window shows"
-    in_root ./run.sh DISPLAY="$display" >"$run_log" 2>&1 &
+    in_root $((WINDOW_MINUTES + 1)) ./run.sh DISPLAY="$display" >"$run_log" 2>&1 &
     run_pid=$!
     # A fresh machine installs and builds first: minutes, not seconds.
-    deadline=$((SECONDS + 1800))
+    deadline=$((SECONDS + WINDOW_MINUTES * 60))
     while [ -z "$window" ]; do
         if ! kill -0 "$run_pid" 2>/dev/null; then
             wait "$run_pid" && status=0 || status=$?
             tail -n 40 "$run_log"
             fail "./run.sh ended with status $status before the window showed"
         fi
-        [ $SECONDS -lt $deadline ] || { tail -n 40 "$run_log"; fail "no window after 30 minutes"; }
+        [ $SECONDS -lt $deadline ] || { tail -n 40 "$run_log"; fail "no window after $WINDOW_MINUTES min"; }
         window="$(DISPLAY="$display" xdotool search --name '^Plomvar$' 2>/dev/null | head -n 1)" || true
         [ -n "$window" ] || sleep 1
     done
@@ -386,7 +499,7 @@ run_until_window() {
 run_without_display() {
     local run_log="$run_dir/run.log" status=0 last
     say "./run.sh with no display"
-    in_root ./run.sh >"$run_log" 2>&1 || status=$?
+    in_root 10 ./run.sh >"$run_log" 2>&1 || status=$?
     last="$(tail -n 1 "$run_log")"
     if [ "$status" -ne 1 ] || [[ $last != "plomvar: cannot open the window: "* ]]; then
         tail -n 20 "$run_log"
@@ -400,7 +513,7 @@ run_without_display() {
 install_package_on_clean_root() {
     local packages clean="$run_dir/package-root" deb installed
     say "the Debian package on a fresh root"
-    in_root "cpack --config build/CPackConfig.cmake -G DEB -B build/package >/dev/null" ||
+    in_root 10 "cpack --config build/CPackConfig.cmake -G DEB -B build/package >/dev/null" ||
         fail "cpack could not make the Debian package"
     packages=("$root$source_dir"/build/package/plomvar_*.deb)
     if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
@@ -417,11 +530,50 @@ install_package_on_clean_root() {
     echo "$(basename "$deb") installed: $installed"
 }
 
+# Everything that works in the root, as a child of the first process.
+run_steps() {
+    seed_archives
+    make_root "$root"
+
+    home=/root
+    if [ "$as" = sudo ]; then
+        add_sudo_user
+        home=/home/user
+    fi
+    source_dir="$home/plomvar"
+    copy_source_in
+
+    start_x_server
+    run_until_window
+    stop_x_server
+    run_without_display
+    $only_run && { say "./run.sh passed in $((SECONDS - started)) s"; exit 0; }
+
+    # 2. ./test.sh to the end.
+    say "./test.sh"
+    in_root "$TEST_MINUTES" ./test.sh || fail "./test.sh failed"
+
+    # 3. Nothing left to install.
+    again="$(in_root 10 "scripts/install-deps.sh test" 2>&1)" || fail "the dependency script failed on a second run: $again"
+    [ -z "$again" ] || fail "the dependency script should do nothing when everything is there, but said: $again"
+
+    install_package_on_clean_root
+    say "both commands passed in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
+}
+
+# Runs COMMAND as a child, waited for: a signal's trap then runs at once,
+# not once the command has ended.
+promptly() {
+    "$@" &
+    wait $!
+}
+
 enter_namespaces
 # The first process of a PID namespace gets no signal it does not handle.
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# Stopped, it cleans up (below) once, whatever comes meanwhile.
+trap "trap '' HUP INT TERM; exit 129" HUP
+trap "trap '' HUP INT TERM; exit 130" INT
+trap "trap '' HUP INT TERM; exit 143" TERM
 started=$SECONDS
 resolve_cache
 release_dir="$cache/$release"
@@ -430,36 +582,11 @@ archives="$release_dir/archives"
 work="$release_dir/work"
 kept="$release_dir/kept"
 mkdir -p "$archives" "$work" "$kept"
-hold_release
+exec 9>>"$release_dir/lock"
+promptly hold_release
 
 run_dir="$(mktemp -d "$work/XXXXXX")"
 run_archives="$run_dir/archives"
 root="$run_dir/root"
 trap cleanup EXIT
-seed_archives
-make_root "$root"
-
-home=/root
-if [ "$as" = sudo ]; then
-    add_sudo_user
-    home=/home/user
-fi
-source_dir="$home/plomvar"
-copy_source_in
-
-start_x_server
-run_until_window
-stop_x_server
-run_without_display
-$only_run && { say "./run.sh passed in $((SECONDS - started)) s"; exit 0; }
-
-# 2. ./test.sh to the end.
-say "./test.sh"
-in_root ./test.sh || fail "./test.sh failed"
-
-# 3. Nothing left to install.
-again="$(in_root "scripts/install-deps.sh test" 2>&1)" || fail "the dependency script failed on a second run: $again"
-[ -z "$again" ] || fail "the dependency script should do nothing when everything is there, but said: $again"
-
-install_package_on_clean_root
-say "both commands passed in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
+promptly run_steps

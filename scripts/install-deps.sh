@@ -45,7 +45,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                nsis unzip
                # identify and compare, to read the Windows icon beside its drawing;
                # xwd to grab the screen and optipng to shrink the README's pictures
-               imagemagick x11-apps optipng)
+               imagemagick x11-apps optipng
+               # what the fresh-machine check uses on this machine, and its test
+               debootstrap git procps)
 # The tests read and write numbers under each of these as the process locale.
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
 

@@ -18,7 +18,7 @@ log="$dir.log"
 # 64-bit programs) it fails to run the 32-bit half of the set-up and says so,
 # having made the 64-bit prefix. The registry tells whether it did.
 wineboot --init >"$log" 2>&1 || true
-wineserver --wait
+"$(dirname "$0")/wineserver-wait.sh"
 if [ ! -s "$dir/system.reg" ]; then
     cat "$log" >&2
     echo "Wine made no prefix in $dir" >&2
@@ -37,5 +37,5 @@ settings="$dir/settings.reg"
     printf '\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:00000060\r\n'
 } >"$settings"
 wine reg import "$settings" >>"$log" 2>&1
-wineserver --wait
+"$(dirname "$0")/wineserver-wait.sh"
 touch "$dir/.made"

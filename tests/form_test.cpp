@@ -268,6 +268,25 @@ INSTANTIATE_TEST_SUITE_P(DisplayFont, Fit, ::testing::ValuesIn(kFits), [](const 
     return name;
 });
 
+// Where no size fits, the search ends all the same: with no room the font is
+// left as it is, and ink that no scale shrinks enough gets the smallest
+// size searched.
+TEST(DisplayRules, FittingEndsWhereNoSizeFits) {
+    constexpr int kEnoughMeasurements = 200;
+    int measurements = 0;
+    const auto counted = [&](double (*reach)(double)) {
+        return [&measurements, reach](double scale) {
+            return ++measurements > kEnoughMeasurements ? 0.0 : reach(scale);
+        };
+    };
+    EXPECT_EQ(FittingScale(counted([](double s) { return 80 * s; }), 0), 1.0) << "no room";
+    EXPECT_LE(measurements, kEnoughMeasurements) << "no room: the search did not end";
+    measurements = 0;
+    const double scale = FittingScale(counted([](double) { return 100.0; }), 10);
+    EXPECT_LE(measurements, kEnoughMeasurements) << "ink that never fits: the search did not end";
+    EXPECT_LT(scale, 0.1) << "ink that never fits";
+}
+
 struct SpokenCase {
     const char* name;
     std::u32string_view visibleEnd;

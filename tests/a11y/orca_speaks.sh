@@ -9,10 +9,15 @@ program="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../desktop/session.sh"
 
+# Without them the test is skipped (ctest: SKIP_RETURN_CODE 77).
+missing=()
 for tool in orca speech-dispatcher xdotool openbox Xvfb dbus-launch /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null \
-        || fail "missing $tool: scripts/install-deps.sh test installs it"
+    command -v "$tool" >/dev/null || missing+=("$tool")
 done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "skipped: needs ${missing[*]} (scripts/install-deps.sh test installs them)"
+    exit 77
+fi
 
 # Orca speaks the user's language, and the caller's must not reach it:
 # orca_speaks.py starts Orca and the program in the language it is asked for.

@@ -67,6 +67,43 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"help_before_unknown", {"--help", "--bogus"}, Action::ShowHelp, ""}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+// Each of Qt's options on Linux as Qt reads it: those with a value take the
+// next argument, whatever it looks like; those without leave it to be read.
+TEST(QtOptions, TakeTheirValuesAsQtDoes) {
+    for (const std::string_view option : {"-platform",
+                                          "-platformpluginpath",
+                                          "-platformtheme",
+                                          "-plugin",
+                                          "-qwindowgeometry",
+                                          "-qwindowicon",
+                                          "-qwindowtitle",
+                                          "-geometry",
+                                          "-title",
+                                          "-icon",
+                                          "-session",
+                                          "-style",
+                                          "-stylesheet",
+                                          "-display",
+                                          "-name",
+                                          "-visual",
+                                          "-qmljsdebugger"}) {
+        EXPECT_EQ(ParseCommandLine({option, "--version"}).action, Action::OpenWindow)
+            << option << " should take the next argument as its value";
+        EXPECT_EQ(ProblemText(Texts{}, ParseCommandLine({option})),
+                  "option '" + std::string(option) + "' needs a value");
+    }
+    for (const std::string_view flag :
+         {"-reverse", "-widgetcount", "-testability", "-nograb", "-dograb"}) {
+        EXPECT_EQ(ParseCommandLine({flag, "--version"}).action, Action::ShowVersion)
+            << flag << " takes no value: --version after it should be read";
+    }
+    for (const std::string_view attached :
+         {"-style=fusion", "-stylesheet=a.qss", "-qmljsdebugger=port:1"}) {
+        EXPECT_EQ(ParseCommandLine({attached, "--version"}).action, Action::ShowVersion)
+            << attached << " carries its value";
+    }
+}
+
 TEST(CommandLineTexts, NameTheProgramItsVersionAndTheArgument) {
     EXPECT_EQ(VersionText(), std::string("Plomvar ") + PLOMVAR_EXPECTED_VERSION + "\n");
     for (const char* option : {"--help", "--version", "-platform"}) {

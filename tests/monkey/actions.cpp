@@ -168,7 +168,7 @@ std::string Monkey::AnyKeyCaption() {
 }
 
 std::string Monkey::AnyKeyboardKey() {
-    return std::string(kKeyboardKeys[static_cast<std::size_t>(Below(kKeyboardKeys.size()))]);
+    return std::string(kKeyboardKeys[static_cast<std::size_t>(Below(kKeyboardKeys.size()))].name);
 }
 
 Action Monkey::Next() {

@@ -44,12 +44,14 @@ TEST(MonkeyActions, ASeedGivesTheSameActionsAndTheyReadBack) {
 }
 
 TEST(MonkeyShrink, KeepsOnlyWhatTheFailureNeeds) {
-    // Fails when "ICBM" is clicked and the timers then tick ten times or more.
+    // Fails when "ICBM" is clicked and the timers then tick `kFires` times or
+    // more in one wait.
+    constexpr int kFires = 10;
     const auto fails = [](std::span<const Action> actions) {
         bool launched = false;
         for (const Action& a : actions) {
             launched = launched || (a.act == Act::Click && a.key == "ICBM");
-            if (launched && a.act == Act::Wait && a.count >= 10) {
+            if (launched && a.act == Act::Wait && a.count >= kFires) {
                 return true;
             }
         }
@@ -57,7 +59,14 @@ TEST(MonkeyShrink, KeepsOnlyWhatTheFailureNeeds) {
     };
     const auto failing = Parse("click 1; type x; click ICBM; drag 3 3; wait 2; copy; wait 37; tab");
     ASSERT_TRUE(failing.has_value());
-    EXPECT_EQ(Text(Shrink(*failing, fails, 200)), "click ICBM; wait 18");
+    const std::vector<Action> shrunk = Shrink(*failing, fails, 200);
+    // The click and one wait long enough for the timer to fire, which half
+    // as long would not be.
+    ASSERT_EQ(shrunk.size(), 2U) << Text(shrunk);
+    EXPECT_EQ(Text(shrunk[0]), "click ICBM") << Text(shrunk);
+    EXPECT_EQ(shrunk[1].act, Act::Wait) << Text(shrunk);
+    EXPECT_GE(shrunk[1].count, kFires) << Text(shrunk) << ": the timer must fire";
+    EXPECT_LT(shrunk[1].count / 2, kFires) << Text(shrunk) << ": a wait half as long fails too";
 }
 
 // A window in its own colour, showing `display`.

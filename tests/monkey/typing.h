@@ -10,9 +10,53 @@
 
 namespace plomvar::monkey {
 
-inline constexpr std::array<std::string_view, 26> kKeyboardKeys = {
-    "0", "1", "2",     "3",      "4",      "5",         "6", "7", "8", "9", "+", "-",  "*",
-    "/", "=", "Enter", "Escape", "Delete", "BackSpace", ".", ",", "x", "c", "%", "F5", "Left"};
+// The keys that type no character: each toolkit's driver names its own code
+// for each of them.
+enum class Special { None, Enter, Escape, Delete, BackSpace, F5, Left };
+
+struct KeyboardKey {
+    std::string_view name;  // as a run's line writes it; the character it types, if any
+    Special special = Special::None;
+};
+
+inline constexpr std::array kKeyboardKeys = {
+    KeyboardKey{"0"},
+    KeyboardKey{"1"},
+    KeyboardKey{"2"},
+    KeyboardKey{"3"},
+    KeyboardKey{"4"},
+    KeyboardKey{"5"},
+    KeyboardKey{"6"},
+    KeyboardKey{"7"},
+    KeyboardKey{"8"},
+    KeyboardKey{"9"},
+    KeyboardKey{"+"},
+    KeyboardKey{"-"},
+    KeyboardKey{"*"},
+    KeyboardKey{"/"},
+    KeyboardKey{"="},
+    KeyboardKey{"Enter", Special::Enter},
+    KeyboardKey{"Escape", Special::Escape},
+    KeyboardKey{"Delete", Special::Delete},
+    KeyboardKey{"BackSpace", Special::BackSpace},
+    KeyboardKey{"."},
+    KeyboardKey{","},
+    KeyboardKey{"x"},
+    KeyboardKey{"c"},
+    KeyboardKey{"%"},
+    KeyboardKey{"F5", Special::F5},
+    KeyboardKey{"Left", Special::Left},
+};
+
+// The keyboard key of that name, or none.
+constexpr const KeyboardKey* FindKeyboardKey(std::string_view name) {
+    for (const KeyboardKey& key : kKeyboardKeys) {
+        if (key.name == name) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
 
 struct Typing {
     std::string_view caption;  // the key it presses; empty for none

@@ -11,6 +11,7 @@ set -euo pipefail
 cpack=$1 build=$2 work=$3 version=$4 catalogue=$5
 # japanese TEXT: the catalogue's translation of an English text.
 source "$(dirname "${BASH_SOURCE[0]}")/../catalogue.sh"
+wine_wait="$(cd "$(dirname "$0")/../.." && pwd)/scripts/wineserver-wait.sh"
 
 if [ -z "${PLOMVAR_PRIVATE_X:-}" ]; then
     rm -rf "$work"
@@ -52,7 +53,7 @@ staged="$work/new/_CPack_Packages/win64/NSIS/plomvar-$version-win64"
 # Wine's status is no guide when it makes a prefix without its 32-bit half
 # (not needed here); the registry tells whether it made one.
 wineboot --init >"$work/wineboot.log" 2>&1 || true
-wineserver --wait
+"$wine_wait"
 [ -s "$WINEPREFIX/system.reg" ] || { cat "$work/wineboot.log" >&2; die "Wine made no prefix"; }
 
 folder="$WINEPREFIX/drive_c/Program Files/Plomvar"
@@ -91,7 +92,7 @@ shortcut_says() { # <description>
 
 install() { # <installer>
     wine "$1" /S || fail "$(basename "$1") /S ended with status $?"
-    wineserver --wait
+    "$wine_wait"
 }
 
 check_installed() {
@@ -149,7 +150,7 @@ check_nothing_left() { # <when>
     wine reg query "$key" >/dev/null 2>&1 && fail "$1: the uninstall entry is still there"
     # The query's Wine server writes the registry out as it ends, through a
     # temporary file beside it: the prefix is read once it has.
-    wineserver --wait
+    "$wine_wait"
     local left
     left=$(prefix_files | comm -13 "$work/files-before" -)
     [ -z "$left" ] || fail "$1: files left that the fresh prefix did not have: $left"
@@ -160,7 +161,7 @@ check_nothing_left() { # <when>
 
 restart() {
     wineboot --restart >/dev/null 2>&1 || true
-    wineserver --wait
+    "$wine_wait"
 }
 
 echo "Installing 0.99, then $version over it"
@@ -183,7 +184,7 @@ printf '%s\r\n' "$quiet" >"$work/uninstall.bat"
 wine cmd /c "$(winepath -w "$work/uninstall.bat")" >/dev/null || fail "$quiet ended with status $?"
 # The uninstaller's own file goes a moment after it ends, by a command of
 # Wine's that the wait includes.
-wineserver --wait
+"$wine_wait"
 check_nothing_left "after the uninstall"
 restart
 check_nothing_left "after the uninstall and a restart"
@@ -214,10 +215,11 @@ for _ in $(seq 600); do
     wine reg query "$key" >/dev/null 2>&1 || break
     sleep 0.1
 done
+wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller left its entry for 60 s after Uninstall was pressed"
 sleep 5  # the user reads "Completed": longer than the old command's 2 s
 press_in_uninstaller Return || fail "the uninstaller's last page was gone before Close was pressed"
 timeout 60 tail --pid=$uninstalling -f /dev/null || fail "the uninstaller did not end after Close"
-wineserver --wait
+"$wine_wait"
 check_nothing_left "after the interactive uninstall"
 
 # On a Japanese Windows the installer speaks Japanese, and so does the
@@ -235,7 +237,7 @@ check_installed_in_japanese() {
 check_installed_in_japanese
 LC_ALL=ja_JP.UTF-8 wine cmd /c "$(winepath -w "$work/uninstall.bat")" >/dev/null ||
     fail "$quiet ended with status $? on a Japanese Windows"
-wineserver --wait
+"$wine_wait"
 check_nothing_left "after the uninstall on a Japanese Windows"
 
 [ $failures -eq 0 ]

@@ -78,45 +78,28 @@ constexpr const char* kKeptRuns[] = {
     "type 9; type /; type 0; type =; type .; type ,; click ICBM; wait 1; close",
 };
 
-// The keyboard keys of typing.h as Qt names them.
-struct QtKey {
-    std::string_view name;
-    Qt::Key key;
-};
-constexpr QtKey kQtKeys[] = {
-    {"0", Qt::Key_0},
-    {"1", Qt::Key_1},
-    {"2", Qt::Key_2},
-    {"3", Qt::Key_3},
-    {"4", Qt::Key_4},
-    {"5", Qt::Key_5},
-    {"6", Qt::Key_6},
-    {"7", Qt::Key_7},
-    {"8", Qt::Key_8},
-    {"9", Qt::Key_9},
-    {"+", Qt::Key_Plus},
-    {"-", Qt::Key_Minus},
-    {"*", Qt::Key_Asterisk},
-    {"/", Qt::Key_Slash},
-    {"=", Qt::Key_Equal},
-    {"Enter", Qt::Key_Return},
-    {"Escape", Qt::Key_Escape},
-    {"Delete", Qt::Key_Delete},
-    {"BackSpace", Qt::Key_Backspace},
-    {".", Qt::Key_Period},
-    {",", Qt::Key_Comma},
-    {"x", Qt::Key_X},
-    {"c", Qt::Key_C},
-    {"%", Qt::Key_Percent},
-    {"F5", Qt::Key_F5},
-    {"Left", Qt::Key_Left},
-};
-
+// The keyboard keys of typing.h as Qt names them: a character's key is its
+// character, upper case for a letter.
 std::optional<Qt::Key> QtKeyNamed(std::string_view name) {
-    for (const QtKey& k : kQtKeys) {
-        if (k.name == name) {
-            return k.key;
-        }
+    const KeyboardKey* key = FindKeyboardKey(name);
+    if (key == nullptr) {
+        return std::nullopt;
+    }
+    switch (key->special) {
+        case Special::None:
+            return static_cast<Qt::Key>(QChar(key->name[0]).toUpper().unicode());
+        case Special::Enter:
+            return Qt::Key_Return;
+        case Special::Escape:
+            return Qt::Key_Escape;
+        case Special::Delete:
+            return Qt::Key_Delete;
+        case Special::BackSpace:
+            return Qt::Key_Backspace;
+        case Special::F5:
+            return Qt::Key_F5;
+        case Special::Left:
+            return Qt::Key_Left;
     }
     return std::nullopt;
 }

@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QtTest>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "form/design.h"
 #include "launch/launch.h"
@@ -297,6 +299,32 @@ class WindowTest : public QObject, private plomvar::test::ShownForm {
         QCOMPARE(form->state().FlashCount, 4);
         QVERIFY(timer("Timer2")->isActive() || timer("Timer3")->isActive());
         QCOMPARE(beeps, 1);
+    }
+
+    void aStalledDesktopDoesNotTickTwiceToCatchUp() {
+        // The third beat's handling holds the desktop up for three beats: the
+        // fourth beat then comes at once, late, and the fifth a whole beat
+        // after it rather than at once to catch up.
+        QElapsedTimer clock;
+        QList<qint64> beatsMs;
+        for (const char* name : {"Timer2", "Timer3"}) {
+            connect(timer(name), &QTimer::timeout, this, [&] {
+                beatsMs.append(clock.elapsed());
+                if (beatsMs.size() == 3) {
+                    std::this_thread::sleep_for(
+                        std::chrono::milliseconds(3 * plomvar::BlastTickMs));
+                }
+            });
+        }
+        clock.start();
+        clickKeys("ICBM");
+        QTRY_VERIFY_WITH_TIMEOUT(beatsMs.size() >= 5, 5000);
+        const qint64 afterLate = beatsMs[4] - beatsMs[3];
+        QVERIFY2(afterLate >= plomvar::BlastTickMs / 2,
+                 qPrintable(QString("the beat after a late one came %1 ms after it, not a beat "
+                                    "of %2 ms")
+                                .arg(afterLate)
+                                .arg(plomvar::BlastTickMs)));
     }
 
     void aDraggedWindowShakesAboutItsNewPlace() {

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Runs scripts/fresh-root.sh on a tiny pristine root of its own (a shell and a
 # stand-in for runuser that says it was reached and then waits to be let go),
-# kills runs with `kill -9` while their roots are mounted and while the root
-# is being copied, gives the cache's folder with a trailing slash, through a
-# symbolic link and as a relative path, and runs two at once. After each, the
-# machine's mounts and /dev are as before, no process is left in a root, and
-# nothing outside the cache has changed. Needs root; skips otherwise.
+# stops runs with SIGTERM, SIGINT and SIGHUP and kills them with `kill -9`,
+# each while their roots are mounted and while the root is being copied,
+# gives the cache's folder with a trailing slash, through a symbolic link and
+# as a relative path, and runs two at once. A run stopped by a signal ends
+# within seconds and deletes its work folder; one killed leaves it for the
+# next run to delete. After each, the machine's mounts and /dev are as
+# before, no process is left in a root, and nothing outside the cache has
+# changed. Needs root and what scripts/install-deps.sh test installs; skips
+# otherwise, naming what is missing.
 #   fresh_root_test.sh SCRATCH_FOLDER
 set -euo pipefail
 script="$(cd -P "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)/scripts/fresh-root.sh"
@@ -14,12 +18,18 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: needs root (mounts and namespaces)"
     exit $skip_status
 fi
-for tool in unshare Xvfb git dash; do
-    command -v "$tool" >/dev/null || { echo "skipped: needs $tool"; exit $skip_status; }
-done
-
 scratch="$1"
 release=tiny
+# What the script would otherwise install on this machine, and what the test
+# itself runs.
+missing="$("$script" "$release" --from tarball --missing)"
+for tool in dash pgrep; do
+    command -v "$tool" >/dev/null || missing+=" $tool"
+done
+if [ -n "${missing# }" ]; then
+    echo "skipped: needs ${missing# } (scripts/install-deps.sh test installs them)"
+    exit $skip_status
+fi
 # The script refuses a cache that others may write to.
 umask 022
 failures=0
@@ -74,33 +84,43 @@ ln -s cache "$scratch/through-a-link"
 before="$(snapshot)"
 
 # Starts a run with the cache's folder given as CACHE_PATH, from the scratch
-# folder, its output in LOG; sets started to the run's process.
+# folder, its output in LOG, through the command RELAY... if given (timeout);
+# sets started to the process started.
 start_run() {
     local cache_path="$1" log="$2"
-    (cd "$scratch" && PLOMVAR_FRESH_ROOT_CACHE="$cache_path" exec "$script" "$release" --from tarball --only-run) \
+    shift 2
+    (cd "$scratch" && PLOMVAR_FRESH_ROOT_CACHE="$cache_path" exec "$@" "$script" "$release" --from tarball --only-run) \
         >"$log" 2>&1 &
     started=$!
 }
 
-# Waits (at most two minutes) until CONDITION holds; fails saying WHAT otherwise.
-wait_until() {
-    local what="$1" deadline=$((SECONDS + 120))
-    shift
+# Waits at most SECONDS until CONDITION holds; fails saying WHAT otherwise.
+wait_within() {
+    local seconds="$1" what="$2" deadline=$((SECONDS + $1))
+    shift 2
     until "$@"; do
-        [ $SECONDS -lt $deadline ] || { fail "no $what in two minutes"; return 1; }
+        [ $SECONDS -lt $deadline ] || { fail "no $what within $seconds s"; return 1; }
         sleep 0.1
     done
 }
+wait_until() { wait_within 120 "$@"; }
 # The roots reached, of runs whose folders are not in $earlier (one a line).
 new_roots_reached() {
     find "$cache/$release/work" -path '*/root/reached' 2>/dev/null | grep -vF -f <(echo "${earlier:-/none}") | sed 's|/reached$||'
 }
 roots_reached() { [ "$(new_roots_reached | wc -l)" -ge "$1" ]; }
-# The run's own first process, once it is in a PID namespace of its own.
+# The run's own first process, once it is in a PID namespace of its own: the
+# first descendant of the run's process that is.
 inner_process() {
-    local inner
-    inner="$(pgrep -P "$1" | head -n 1)" || return 1
-    [ "$(readlink "/proc/$inner/ns/pid")" != "$(readlink /proc/self/ns/pid)" ] && echo "$inner"
+    local process
+    for process in $(pgrep -P "$1"); do
+        if [ "$(readlink "/proc/$process/ns/pid")" != "$(readlink /proc/self/ns/pid)" ]; then
+            echo "$process"
+            return 0
+        fi
+        inner_process "$process" && return 0
+    done
+    return 1
 }
 copy_going_on() {
     local inner
@@ -133,7 +153,49 @@ kill_runs() {
 }
 nothing_runs_in_cache() { ! left_in_cache | grep -q '^process'; }
 
+# Whether PID, a child of this shell, has ended (a zombie until waited for).
+ended() { [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = Z ] || [ ! -e "/proc/$1" ]; }
+# Waits for MOMENT of the run started last: its root mounted and the stand-in
+# for runuser reached, or the pristine root being copied, the copy held still.
+reach() {
+    case "$1" in
+        mounted) wait_until "root reached" roots_reached 1 ;;
+        copying) wait_until "copy" copy_going_on "$started" && kill -STOP "$copying" ;;
+    esac
+}
+
+# Each signal at each moment, and one relayed by timeout (as sudo relays
+# one): the process started ends within seconds, with the signal's status,
+# saying so, having deleted its work folder.
+stop_seconds=10
+for stop in "mounted TERM" "mounted INT" "mounted HUP" "copying TERM" "copying INT" "copying HUP" \
+    "mounted TERM timeout 600"; do
+    read -r moment signal relay <<<"$stop"
+    read -r -a relay <<<"$relay"
+    echo "A run stopped with SIG$signal while $moment${relay[0]:+, through ${relay[0]}}"
+    log="$scratch/$signal-$moment${relay[0]:+-${relay[0]}}.log"
+    earlier="$(find "$cache/$release/work" -mindepth 1 -maxdepth 1 2>/dev/null)" || true
+    start_run "$cache" "$log" "${relay[@]}"
+    reach "$moment" || { kill_runs "$started"; continue; }
+    kill -s "$signal" "$started"
+    if ! wait_within $stop_seconds "end of the run after SIG$signal while $moment" ended "$started"; then
+        kill_runs "$started"
+        continue
+    fi
+    status=0
+    wait "$started" || status=$?
+    [ "$status" -eq $((128 + $(kill -l "$signal"))) ] ||
+        fail "SIG$signal while $moment: the run should end with status $((128 + $(kill -l "$signal"))), not $status: $(cat "$log")"
+    grep -q "stopped by SIG$signal\$" "$log" || fail "SIG$signal while $moment: the run should say it stopped: $(cat "$log")"
+    grep -q "did not end within" "$log" && fail "SIG$signal while $moment: the run had to be killed: $(cat "$log")"
+    left="$(find "$cache/$release/work" -mindepth 1 -maxdepth 1 | grep -vxF -f <(echo "${earlier:-/none}"))" || true
+    [ -z "$left" ] || fail "SIG$signal while $moment: the run should have deleted its work folder: $left"
+    wait_until "end of the runs' processes" nothing_runs_in_cache
+    check_machine "SIG$signal while $moment"
+done
+
 echo "A run killed with kill -9 while its root is mounted, the cache given with a trailing slash"
+earlier=""
 start_run "$cache/" "$scratch/mounted.log"
 if wait_until "root reached" roots_reached 1; then
     grep -q " $cache/$release/work/" "/proc/$(inner_process "$started")/mountinfo" ||

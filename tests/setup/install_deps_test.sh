@@ -114,7 +114,11 @@ fcntl.lockf(lock, fcntl.LOCK_EX)
 print("held", flush=True)
 open(sys.argv[2]).read()' "$frontend_lock" "$scratch/let-go" >"$scratch/holder.out" &
 holder=$!
-until grep -q held "$scratch/holder.out"; do sleep 0.1; done
+deadline=$((SECONDS + 60))
+until grep -q held "$scratch/holder.out"; do
+    [ $SECONDS -lt $deadline ] || { echo "FAIL: the stand-in package manager took no lock within 60 s" >&2; exit 1; }
+    sleep 0.1
+done
 : >"$scratch/apt.log"
 PATH="$scratch/bin" FAKE_UID=0 "$script" run >"$scratch/output" 2>&1 &
 runner=$!

@@ -19,12 +19,12 @@ if [ ! -e "$prefix/.made" ]; then
 fi
 # Wine reads the dpi when its session starts: change it only between sessions.
 wineserver --kill 2>/dev/null || true
-wineserver --wait
+"$here/../../scripts/wineserver-wait.sh"
 wanted=$(printf '"LogPixels"=dword:%08x' "$dpi")
 if ! awk '/^\[Control Panel\\\\Desktop\]/ {inside = 1; next} /^\[/ {inside = 0} inside' \
         "$prefix/user.reg" | grep -qxF "$wanted"; then
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
-    wineserver --wait
+    "$here/../../scripts/wineserver-wait.sh"
 fi
 
 wineserver --persistent

@@ -57,7 +57,7 @@ std::optional<std::string> Driver::Check(const std::vector<Step>& steps, millise
         Sleep(5);
     }
     if (!seen) {
-        return std::string("the window moved each time it was read, for 5 s");
+        return "the window moved each time it was read, for " + InSeconds(settle + kAnswer);
     }
     return "the window never agreed with the engine with up to " + std::to_string(most) +
            " ticks before and after the action; nearest, " + Nearest(*seen, steps, most);
@@ -123,7 +123,7 @@ std::optional<std::string> Driver::Alive() const {
                             SMTO_ABORTIFHUNG,
                             static_cast<UINT>(kAnswer.count()),
                             &ignored) == 0) {
-        return "the window did not answer within 5 s (hung)";
+        return "the window did not answer within " + InSeconds(kAnswer) + " (hung)";
     }
     return std::nullopt;
 }

@@ -26,8 +26,8 @@ std::optional<std::string> Driver::SendKeys(std::vector<INPUT> inputs) {
     SendAll(std::move(inputs));
     const auto copied = [&] { return GetClipboardSequenceNumber() != copies; };
     if (!WaitUntil(copied, kAnswer)) {
-        return "the window did not copy on Ctrl+C within 5 s: the keys typed before it may "
-               "not have been taken";
+        return "the window did not copy on Ctrl+C within " + InSeconds(kAnswer) +
+               ": the keys typed before it may not have been taken";
     }
     return std::nullopt;
 }

@@ -33,7 +33,8 @@ std::optional<std::string> Driver::WatchForTicks() {
         for (const TimerHandler& timer : kTimerHandlers) {
             running += model_->State().*timer.enabled ? std::string(" ") + timer.name : "";
         }
-        return "nothing in the window changed for 5 s, while the engine's" + running + " runs";
+        return "nothing in the window changed for " + InSeconds(kQuiet + kAnswer) +
+               ", while the engine's" + running + " runs";
     }
     // The engine catches up at the next read.
     lastChange_ = Clock::now();

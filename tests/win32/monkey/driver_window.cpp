@@ -72,7 +72,7 @@ std::optional<std::string> Driver::Close() {
     hook_.reset();
     const std::optional<DWORD> status = calculator().CloseAndWait(kEnding);
     if (!status) {
-        return "the program still ran 10 s after WM_CLOSE";
+        return "the program still ran " + InSeconds(kEnding) + " after WM_CLOSE";
     }
     if (*status != 0) {
         return "the program ended with status " + std::to_string(*status) +

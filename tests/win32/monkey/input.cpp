@@ -4,27 +4,33 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/monkey/typing.h"
 #include "tests/win32/calculator.h"
 
 namespace plomvar::wintest {
 
 Stroke StrokeOf(std::string_view name) {
-    struct Named {
-        std::string_view name;
-        Stroke stroke;
-    };
-    static constexpr Named kNamed[] = {{"Enter", {VK_RETURN}},
-                                       {"Escape", {VK_ESCAPE}},
-                                       {"Delete", {VK_DELETE}},
-                                       {"BackSpace", {VK_BACK}},
-                                       {"F5", {VK_F5}},
-                                       {"Left", {VK_LEFT}}};
-    for (const Named& named : kNamed) {
-        if (named.name == name) {
-            return named.stroke;
-        }
+    const monkey::KeyboardKey* key = monkey::FindKeyboardKey(name);
+    if (key == nullptr) {
+        throw std::runtime_error("no keyboard key \"" + std::string(name) + "\"");
     }
-    const SHORT scan = name.size() == 1 ? VkKeyScanW(static_cast<wchar_t>(name[0])) : -1;
+    switch (key->special) {
+        case monkey::Special::None:
+            break;
+        case monkey::Special::Enter:
+            return {VK_RETURN};
+        case monkey::Special::Escape:
+            return {VK_ESCAPE};
+        case monkey::Special::Delete:
+            return {VK_DELETE};
+        case monkey::Special::BackSpace:
+            return {VK_BACK};
+        case monkey::Special::F5:
+            return {VK_F5};
+        case monkey::Special::Left:
+            return {VK_LEFT};
+    }
+    const SHORT scan = VkKeyScanW(static_cast<wchar_t>(name[0]));
     if (scan == -1) {
         throw std::runtime_error("no key on the keyboard for \"" + std::string(name) + "\"");
     }

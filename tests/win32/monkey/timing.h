@@ -3,6 +3,8 @@
 // How long the random user waits, and how long the window may take to answer.
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 
 #include "form/design.h"
 #include "tests/win32/calculator.h"
@@ -29,5 +31,12 @@ inline constexpr milliseconds kFirstPaint{5000};
 inline constexpr milliseconds kQuiet{1000};
 // The flight's ticks from the launch to the blast.
 inline constexpr int kFlightTicks = 10;
+
+// A time as a failure message says it: "5 s", "1.5 s".
+inline std::string InSeconds(milliseconds time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", static_cast<double>(time.count()) / 1000);
+    return text;
+}
 
 }  // namespace plomvar::wintest
