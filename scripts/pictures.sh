@@ -185,7 +185,10 @@ start_linux() {
     env "$@" "$linux_program" >"$scratch/program.log" 2>&1 &
     started+=($!)
     wait_for_window
-    xdotool windowactivate --sync "$window"
+    # The window manager may not yet keep an active window when it first maps
+    # one; the keys typed need the focus at least.
+    wait_for 10 sh -c "xdotool windowactivate $window && [ \"\$(xdotool getactivewindow)\" = $window ]" \
+        || xdotool windowfocus "$window"
 }
 
 linux_window() {

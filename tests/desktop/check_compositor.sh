@@ -177,7 +177,9 @@ check_window() {
     xdotool mousemove 0 0
     local shown_zero
     shown_zero="$(picture)"
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    # (xdotool names windows in decimal, xprop in hex.)
+    wait_for 10 sh -c "xdotool windowactivate $window && [ \"\$(xdotool getactivewindow)\" = $((window)) ]" \
+        || xdotool windowfocus "$window"
     xdotool type --window "$window" 7
     wait_for 5 sh -c "[ \"\$(import -window $window rgb:- | md5sum)\" != \"$shown_zero\" ]" \
         || fail "typing 7 should show \"7\" on the display, but the window did not change"

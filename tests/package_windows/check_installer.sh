@@ -206,10 +206,10 @@ press_in_uninstaller() { # <key>
     local window
     window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Plomvar Uninstall' | head -n 1) ||
         return 1
-    xdotool windowfocus --sync "$window" key "$1"
+    timeout 60 xdotool windowfocus --sync "$window" key "$1"
 }
 # The confirmation page: Return presses "Uninstall".
-press_in_uninstaller Return || fail "the uninstaller showed no window within 60 seconds"
+press_in_uninstaller Return || fail "the uninstaller showed no window, or took no focus, within 60 seconds"
 # Its work is done when the uninstall entry is gone; it then waits on "Completed".
 for _ in $(seq 600); do
     wine reg query "$key" >/dev/null 2>&1 || break
