@@ -82,6 +82,9 @@ case "$compositor" in
             --wayland-display "wl-desktop-check-$$" -- "$scratch/report-x.sh"
         ;;
     kwin-wayland)
+        # KWin's Xwayland makes its socket there but, unlike mutter, not the folder.
+        [ -d /tmp/.X11-unix ] || skip "kwin_wayland needs /tmp/.X11-unix, which a booted system has" \
+            "(systemd-tmpfiles makes it) and this one lacks"
         kwin="$(kwin_wayland_binary)"
         # No "--" before the command: KWin would drop it.
         start_wayland_compositor "$kwin" --virtual --xwayland --width 1280 --height 1024 \
