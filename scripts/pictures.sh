@@ -278,9 +278,9 @@ windows_window() {
     # At the design's 96 dpi, whatever the prefix was set to last; Wine reads
     # it when its session starts.
     wineserver --kill 2>/dev/null || true
-    wineserver --wait
+    "$here/wineserver-wait.sh"
     DISPLAY="" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null
-    wineserver --wait
+    "$here/wineserver-wait.sh"
     start_desktop
     wine explorer "/desktop=Plomvar,$SCREEN" "$windows_program" >"$scratch/program.log" 2>&1 &
     started+=($!)
