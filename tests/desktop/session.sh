@@ -12,12 +12,26 @@ scratch="$(mktemp -d)"
 chmod 0700 "$scratch"
 export XDG_RUNTIME_DIR="$scratch"
 
+# Ends process $1 with TERM, and with KILL when it has not ended within
+# seconds: a window manager may hang on its way out, and the check would then
+# never end.
+stop_process() {
+    local pid="$1" name watchdog status=0
+    name="$(cat "/proc/$pid/comm" 2>/dev/null)" || return 0
+    kill "$pid" 2>/dev/null || return 0
+    { sleep 5 && kill -KILL "$pid"; } >/dev/null 2>&1 &
+    watchdog=$!
+    wait "$pid" 2>/dev/null || status=$?
+    pkill -P "$watchdog" sleep 2>/dev/null || true
+    kill "$watchdog" 2>/dev/null || true
+    wait "$watchdog" 2>/dev/null || true
+    [ "$status" -ne 137 ] || echo "note: $name ($pid) did not end on TERM within 5 s and was killed" >&2
+}
+
 stop_session() {
     local pid
     for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do
-        pid="${started_pids[i]}"
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+        stop_process "${started_pids[i]}"
     done
     if [ -n "${DBUS_SESSION_BUS_PID:-}" ]; then
         kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
