@@ -3,11 +3,13 @@
 # desktop, as its users meet it, and checks what they see: one window titled
 # "Plomvar", with no maximise action, that keeps its size whatever the window
 # manager is asked, takes the keys, moves its frame in the blast and ends its
-# process when it is closed; and at every launch its frame stands centred on
+# process when it is closed, handing what was copied from its display to the
+# desktop's clipboard manager; and at every launch its frame stands centred on
 # the work area, however late the window manager tells the window its frame.
-#   check_compositor.sh PROGRAM mutter-x11|mutter-wayland|kwin-x11|kwin-wayland LAUNCHES
+#   check_compositor.sh PROGRAM mutter-x11|mutter-wayland|kwin-x11|kwin-wayland LAUNCHES \
+#       CLIPBOARD_MANAGER
 set -euo pipefail
-program="$1" compositor="$2" launches="$3"
+program="$1" compositor="$2" launches="$3" clipboard_manager="$4"
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 # How long the process may outlive its window: the window's end is the
@@ -93,6 +95,14 @@ case "$compositor" in
     *) fail "unknown compositor $compositor" ;;
 esac
 wait_for 30 wm_is_running || fail "$compositor runs no X window manager"
+
+# The desktop's clipboard manager, which takes the clipboard from a program
+# that exits; it writes down the text it was handed.
+saved_clipboard="$scratch/saved-clipboard"
+coproc manager { exec "$clipboard_manager" "$saved_clipboard" 2>&1; }
+started_pids+=("$manager_PID")
+read -r -t 10 manager_said <&"${manager[0]}" || manager_said=""
+[ "$manager_said" = ready ] || fail "the clipboard manager did not start: $manager_said"
 
 # The program's own windows: the window manager's clients with its pid. A
 # title would also find frame windows, which some window managers draw as
@@ -204,6 +214,18 @@ check_window() {
 }
 
 now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+# Types a digit and copies the display (Ctrl+C, "Copy"), whose text the
+# program then holds on the clipboard as it is closed.
+copy_display() {
+    local shown
+    shown="$(picture)"
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool type --window "$window" 4
+    wait_for 5 sh -c "[ \"\$(import -window $window rgb:- | md5sum)\" != \"$shown\" ]" \
+        || fail "typing 4 should show \"4\" on the display, but the window did not change"
+    xdotool key --window "$window" ctrl+c
+}
+
 close_times=()
 # Closes the window as its close box does and waits for the process to end,
 # polling both closely so that the close figure is not a polling interval.
@@ -243,8 +265,14 @@ for ((launch = 1; launch <= launches; launch++)); do
     centred_times+=($(($(now_ms) - started)))
     echo "launch $launch: centred, off by $(offset_from_centre) px (frame $(frame))"
     ((launch > 1)) || check_window
+    ((launch < launches)) || copy_display
     close_window
 done
+# The text copied at the last launch outlives the program on the clipboard.
+saved="$(cat "$saved_clipboard" 2>/dev/null || echo "nothing")"
+[ "$saved" = 4 ] || fail "after Ctrl+C (\"Copy\") on the display \"4\" and the close, the clipboard" \
+    "manager should hold \"4\", but it was handed: $saved"
+echo "the copied \"4\" was handed to the clipboard manager as the program exited"
 # Figures, not checks: how long each launch took until the window stood
 # centred, and each close until the process had ended.
 figures() {
