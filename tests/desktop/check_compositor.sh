@@ -164,6 +164,18 @@ wm_barrier() {
 # The window's picture, to see the display change.
 picture() { import -window "$window" rgb:- | md5sum; }
 
+# Focuses the window and types a digit, which the display then shows.
+type_digit() {
+    local before
+    before="$(picture)"
+    # (xdotool names windows in decimal, xprop in hex.)
+    wait_for 10 sh -c "xdotool windowactivate $window && [ \"\$(xdotool getactivewindow)\" = $((window)) ]" \
+        || xdotool windowfocus "$window"
+    xdotool type --window "$window" "$1"
+    wait_for 5 sh -c "[ \"\$(import -window $window rgb:- | md5sum)\" != \"$before\" ]" \
+        || fail "typing $1 should show \"$1\" on the display, but the window did not change"
+}
+
 # The window as one whole: one window titled "Plomvar" without a maximise
 # action, of one size whatever is asked, taking the keys, shaking.
 check_window() {
@@ -195,12 +207,7 @@ check_window() {
     xdotool mousemove 0 0
     local shown_zero
     shown_zero="$(picture)"
-    # (xdotool names windows in decimal, xprop in hex.)
-    wait_for 10 sh -c "xdotool windowactivate $window && [ \"\$(xdotool getactivewindow)\" = $((window)) ]" \
-        || xdotool windowfocus "$window"
-    xdotool type --window "$window" 7
-    wait_for 5 sh -c "[ \"\$(import -window $window rgb:- | md5sum)\" != \"$shown_zero\" ]" \
-        || fail "typing 7 should show \"7\" on the display, but the window did not change"
+    type_digit 7
     xdotool key --window "$window" Escape
     wait_for 5 sh -c "[ \"\$(import -window $window rgb:- | md5sum)\" = \"$shown_zero\" ]" \
         || fail "Escape (\"CA\") should show \"0\" again, but the window did not come back to it"
@@ -222,12 +229,7 @@ now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 # Types a digit and copies the display (Ctrl+C, "Copy"), whose text the
 # program then holds on the clipboard as it is closed.
 copy_display() {
-    local shown
-    shown="$(picture)"
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-    xdotool type --window "$window" 4
-    wait_for 5 sh -c "[ \"\$(import -window $window rgb:- | md5sum)\" != \"$shown\" ]" \
-        || fail "typing 4 should show \"4\" on the display, but the window did not change"
+    type_digit 4
     xdotool key --window "$window" ctrl+c
 }
 
