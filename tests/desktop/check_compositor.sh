@@ -3,11 +3,13 @@
 # desktop, as its users meet it, and checks what they see: one window titled
 # "Plomvar", with no maximise action, that keeps its size whatever the window
 # manager is asked, takes the keys, moves its frame in the blast and ends its
-# process when it is closed; and at every launch its frame stands centred on
+# process when it is closed, handing what was copied from its display to the
+# desktop's clipboard manager; and at every launch its frame stands centred on
 # the work area, however late the window manager tells the window its frame.
-#   check_compositor.sh PROGRAM mutter-x11|mutter-wayland|kwin-x11|kwin-wayland LAUNCHES
+#   check_compositor.sh PROGRAM mutter-x11|mutter-wayland|kwin-x11|kwin-wayland LAUNCHES \
+#       CLIPBOARD_MANAGER
 set -euo pipefail
-program="$1" compositor="$2" launches="$3"
+program="$1" compositor="$2" launches="$3" clipboard_manager="$4"
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 # How long the process may outlive its window: the window's end is the
@@ -94,6 +96,19 @@ case "$compositor" in
 esac
 wait_for 30 wm_is_running || fail "$compositor runs no X window manager"
 
+# A clipboard manager, which takes the clipboard from a program that exits;
+# it writes down the text it was handed. A desktop that runs one of its own
+# keeps it, and the copy is handed to that one, unread.
+saved_clipboard="$scratch/saved-clipboard"
+coproc manager { exec "$clipboard_manager" "$saved_clipboard" 2>&1; }
+started_pids+=("$manager_PID")
+read -r -t 10 manager_said <&"${manager[0]}" || manager_said=""
+case "$manager_said" in
+    ready) desktop_manager="" ;;
+    *"another clipboard manager runs"*) desktop_manager="$manager_said" ;;
+    *) fail "the clipboard manager did not start: $manager_said" ;;
+esac
+
 # The program's own windows: the window manager's clients with its pid. A
 # title would also find frame windows, which some window managers draw as
 # clients of their own carrying the program's title and pid.
@@ -149,6 +164,18 @@ wm_barrier() {
 # The window's picture, to see the display change.
 picture() { import -window "$window" rgb:- | md5sum; }
 
+# Focuses the window and types a digit, which the display then shows.
+type_digit() {
+    local before
+    before="$(picture)"
+    # (xdotool names windows in decimal, xprop in hex.)
+    wait_for 10 sh -c "xdotool windowactivate $window && [ \"\$(xdotool getactivewindow)\" = $((window)) ]" \
+        || xdotool windowfocus "$window"
+    xdotool type --window "$window" "$1"
+    wait_for 5 sh -c "[ \"\$(import -window $window rgb:- | md5sum)\" != \"$before\" ]" \
+        || fail "typing $1 should show \"$1\" on the display, but the window did not change"
+}
+
 # The window as one whole: one window titled "Plomvar" without a maximise
 # action, of one size whatever is asked, taking the keys, shaking.
 check_window() {
@@ -180,12 +207,7 @@ check_window() {
     xdotool mousemove 0 0
     local shown_zero
     shown_zero="$(picture)"
-    # (xdotool names windows in decimal, xprop in hex.)
-    wait_for 10 sh -c "xdotool windowactivate $window && [ \"\$(xdotool getactivewindow)\" = $((window)) ]" \
-        || xdotool windowfocus "$window"
-    xdotool type --window "$window" 7
-    wait_for 5 sh -c "[ \"\$(import -window $window rgb:- | md5sum)\" != \"$shown_zero\" ]" \
-        || fail "typing 7 should show \"7\" on the display, but the window did not change"
+    type_digit 7
     xdotool key --window "$window" Escape
     wait_for 5 sh -c "[ \"\$(import -window $window rgb:- | md5sum)\" = \"$shown_zero\" ]" \
         || fail "Escape (\"CA\") should show \"0\" again, but the window did not come back to it"
@@ -204,6 +226,13 @@ check_window() {
 }
 
 now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+# Types a digit and copies the display (Ctrl+C, "Copy"), whose text the
+# program then holds on the clipboard as it is closed.
+copy_display() {
+    type_digit 4
+    xdotool key --window "$window" ctrl+c
+}
+
 close_times=()
 # Closes the window as its close box does and waits for the process to end,
 # polling both closely so that the close figure is not a polling interval.
@@ -243,8 +272,18 @@ for ((launch = 1; launch <= launches; launch++)); do
     centred_times+=($(($(now_ms) - started)))
     echo "launch $launch: centred, off by $(offset_from_centre) px (frame $(frame))"
     ((launch > 1)) || check_window
+    ((launch < launches)) || copy_display
     close_window
 done
+# The text copied at the last launch outlives the program on the clipboard.
+if [ -n "$desktop_manager" ]; then
+    echo "the copied \"4\" went to the desktop's own clipboard manager, unread ($desktop_manager)"
+else
+    saved="$(cat "$saved_clipboard" 2>/dev/null || echo "nothing")"
+    [ "$saved" = 4 ] || fail "after Ctrl+C (\"Copy\") on the display \"4\" and the close, the" \
+        "clipboard manager should hold \"4\", but it was handed: $saved"
+    echo "the copied \"4\" was handed to the clipboard manager as the program exited"
+fi
 # Figures, not checks: how long each launch took until the window stood
 # centred, and each close until the process had ended.
 figures() {
