@@ -71,9 +71,10 @@ if [ $# -gt 0 ]; then
     exit 0
 fi
 figures=bench/FIGURES.md
-# The records of the random user's runs and of the fuzzing campaigns
-# (scripts/record-fuzzing.sh), at the end of the file, are kept as they are.
-campaigns=$(sed -n '/^## \(Random user runs\|Fuzzing campaigns\)/,$p' "$figures" 2>/dev/null || true)
+# The records made by other means, at the end of the file, are kept as they
+# are: the desktops' placement and closing (measured by the desktop checks), the
+# random user's runs and the fuzzing campaigns (scripts/record-fuzzing.sh).
+campaigns=$(sed -n '/^## \(The desktops\|Random user runs\|Fuzzing campaigns\)/,$p' "$figures" 2>/dev/null || true)
 {
     echo "# Benchmark figures"
     echo
