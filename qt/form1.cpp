@@ -67,7 +67,7 @@ Form1::Form1(const Texts& texts, std::function<void()> beep)
     // Asked now, so that the window manager answers while the controls are built.
     const FrameExtentsRequest frame(*this);
     frameWatch_ = std::make_unique<FrameExtentsWatch>(
-        *this, [this](const QMargins& told) { frameTold(told); });
+        *this, [this](const QMargins& told, const QPoint& at) { frameTold(told, at); });
     QPalette own = palette();
     own.setColor(QPalette::Window, ToQColor(FormColour));
     setPalette(own);
@@ -195,14 +195,20 @@ void Form1::centre(const QMargins& frame) {
 
 // A frame that the window manager sets once the window is mapped, or sets
 // anew: the window is centred with it unless it has moved since it was last
-// centred (the user's move, or the blast's). No frame at all is a passing
-// state of a window manager that draws one (while fullscreen, which the
-// window then leaves) or one that draws none, where it stands centred already.
-void Form1::frameTold(const QMargins& frame) {
+// centred (the user's move, or the blast's). Where it stands is asked of both
+// the X server (`clientAt`, device pixels) and Qt: Qt's geometry() may still
+// hold a place the window had only while the window manager was framing it,
+// and the server may not yet have the place last asked for. No frame at all
+// is a passing state of a window manager that draws one (while fullscreen,
+// which the window then leaves) or one that draws none, where it stands
+// centred already.
+void Form1::frameTold(const QMargins& frame, const QPoint& clientAt) {
     if (frame.isNull()) {
         return;
     }
-    if (!centred_ || !StandsAt(geometry(), centred_->client)) {
+    const QRect onServer((QPointF(clientAt) / devicePixelRatioF()).toPoint(), size());
+    if (!centred_ ||
+        !(StandsAt(onServer, centred_->client) || StandsAt(geometry(), centred_->client))) {
         centred_.reset();
         return;
     }

@@ -52,7 +52,7 @@ class Form1 : public QWidget, private WindowFrame {
     void createTimers();
     void centreOnScreen(const std::optional<QMargins>& frame);
     void centre(const QMargins& frame);
-    void frameTold(const QMargins& frame);
+    void frameTold(const QMargins& frame, const QPoint& clientAt);
     void centreWithFrame();
     void stayUnstretched();
     void afterKey(KeyResult result);

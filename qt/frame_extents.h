@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QMargins>
+#include <QPoint>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -37,12 +38,15 @@ class FrameExtentsRequest {
 };
 
 // Every frame that the window manager sets on a top-level window from now on
-// (`_NET_FRAME_EXTENTS`), in device pixels, told as it is set. Some window
-// managers set it only once the window is mapped, or change it then; until
-// then the window has no real frame, whatever the window tree shows.
+// (`_NET_FRAME_EXTENTS`), in device pixels, told as it is set, with where the
+// window's client area stands on the screen then, as the X server has it
+// (device pixels). Some window managers set the frame only once the window is
+// mapped, or change it then; until then the window has no real frame, whatever
+// the window tree shows. Qt's own idea of the window's place may lag behind
+// the server's at that moment (while it follows the window into its frame).
 class FrameExtentsWatch : public QAbstractNativeEventFilter {
   public:
-    using Told = std::function<void(const QMargins&)>;
+    using Told = std::function<void(const QMargins& frame, const QPoint& clientAt)>;
     FrameExtentsWatch(QWidget& window, Told told);
     ~FrameExtentsWatch() override;
     FrameExtentsWatch(const FrameExtentsWatch&) = delete;
@@ -57,6 +61,7 @@ class FrameExtentsWatch : public QAbstractNativeEventFilter {
   private:
     void* connection_ = nullptr;  // Qt's, not owned
     std::uint32_t window_ = 0;
+    std::uint32_t root_ = 0;
     std::uint32_t extentsAtom_ = 0;
     const Told told_;
 };

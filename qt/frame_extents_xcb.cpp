@@ -224,6 +224,7 @@ FrameExtentsWatch::FrameExtentsWatch(QWidget& window, Told told) : told_(std::mo
     // Qt's windows already listen for changes of their properties.
     connection_ = qt->c;
     window_ = qt->window;
+    root_ = qt->root;
     extentsAtom_ = qt->atoms.extents;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -242,9 +243,14 @@ bool FrameExtentsWatch::nativeEventFilter(const QByteArray& eventType, void* mes
     const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
     if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && changed->window == window_ &&
         changed->atom == extentsAtom_ && changed->state == XCB_PROPERTY_NEW_VALUE) {
-        if (const std::optional<QMargins> frame =
-                ReadExtents(static_cast<xcb_connection_t*>(connection_), window_, extentsAtom_)) {
-            told_(*frame);
+        auto* c = static_cast<xcb_connection_t*>(connection_);
+        const xcb_translate_coordinates_cookie_t placeAsked =
+            xcb_translate_coordinates(c, window_, root_, 0, 0);
+        const std::optional<QMargins> frame = ReadExtents(c, window_, extentsAtom_);
+        const Reply<xcb_translate_coordinates_reply_t> place{
+            xcb_translate_coordinates_reply(c, placeAsked, nullptr)};
+        if (frame && place) {
+            told_(*frame, QPoint(place->dst_x, place->dst_y));
         }
     }
     return false;  // Qt handles the event as ever
