@@ -2,22 +2,21 @@
 
 namespace plomvar::wintest {
 
-InProcessHook::InProcessHook(const Calculator& calculator, int type, const char* proc)
-    : window_(calculator.Window()) {
-    Hook(GetWindowThreadProcessId(window_, nullptr), type, proc);
+InProcessHook::InProcessHook(const Calculator& calculator) : window_(calculator.Window()) {
+    Hook(GetWindowThreadProcessId(window_, nullptr));
 }
 
 InProcessHook::InProcessHook(DWORD thread) { Hook(thread); }
 
-void InProcessHook::Hook(DWORD thread, int type, const char* name) {
+void InProcessHook::Hook(DWORD thread) {
     library_ = LoadLibraryW(L"in_process_hook.dll");
     if (library_ == nullptr) {
         failure_ = "in_process_hook.dll could not be loaded";
         return;
     }
-    const auto proc =
-        reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library_, name)));
-    hook_ = proc != nullptr ? SetWindowsHookExW(type, proc, library_, thread) : nullptr;
+    const auto proc = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void*>(GetProcAddress(library_, "InProcessHook")));
+    hook_ = proc != nullptr ? SetWindowsHookExW(WH_CALLWNDPROC, proc, library_, thread) : nullptr;
     if (hook_ == nullptr) {
         failure_ = "the hook could not be set on the calculator's thread";
     }
@@ -39,24 +38,15 @@ void InProcessHook::Ask(const wchar_t* what, WPARAM wParam) const {
 }
 
 std::optional<MSG> InProcessHook::AskForAnswer(const wchar_t* what, const wchar_t* answer) const {
-    const std::vector<MSG> answers = AskForAnswers(what, answer);
-    if (answers.empty()) {
-        return std::nullopt;
-    }
-    return answers.front();
-}
-
-std::vector<MSG> InProcessHook::AskForAnswers(const wchar_t* what, const wchar_t* answer) const {
     MSG read{};
-    PeekMessageW(&read, nullptr, 0, 0, PM_NOREMOVE);  // a queue for the answers
+    PeekMessageW(&read, nullptr, 0, 0, PM_NOREMOVE);  // a queue for the answer
     Ask(what, GetCurrentThreadId());
     // Posted while the window handled the question, so here already.
     const UINT answered = RegisterWindowMessageW(answer);
-    std::vector<MSG> answers;
-    while (PeekMessageW(&read, nullptr, answered, answered, PM_REMOVE) != FALSE) {
-        answers.push_back(read);
+    if (PeekMessageW(&read, nullptr, answered, answered, PM_REMOVE) == FALSE) {
+        return std::nullopt;
     }
-    return answers;
+    return read;
 }
 
 }  // namespace plomvar::wintest

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <optional>
-#include <vector>
 
 #include "calculator.h"
 
@@ -15,13 +14,8 @@ namespace plomvar::wintest {
 
 class InProcessHook {
   public:
-    // Hooked into the running program's window thread: by default for the
-    // questions below (WH_CALLWNDPROC, called for every message sent, the
-    // many of a paint too), or with the library's procedure `proc` as a hook
-    // of `type`.
-    explicit InProcessHook(const Calculator& calculator,
-                           int type = WH_CALLWNDPROC,
-                           const char* proc = "InProcessHook");
+    // Hooked into the running program's window thread.
+    explicit InProcessHook(const Calculator& calculator);
     // Hooked into `thread` (of a program started suspended), so that it sees
     // the window being made; Ask needs `window` set first.
     explicit InProcessHook(DWORD thread);
@@ -37,11 +31,9 @@ class InProcessHook {
     // Asks for `what`, which posts `answer` (a registered message's name) to
     // this thread as it is done; the answer, if it came.
     std::optional<MSG> AskForAnswer(const wchar_t* what, const wchar_t* answer) const;
-    // The same for a question answered with any number of messages.
-    std::vector<MSG> AskForAnswers(const wchar_t* what, const wchar_t* answer) const;
 
   private:
-    void Hook(DWORD thread, int type = WH_CALLWNDPROC, const char* proc = "InProcessHook");
+    void Hook(DWORD thread);
 
     HWND window_ = nullptr;
     HMODULE library_ = nullptr;

@@ -178,42 +178,9 @@ void ReportIconsAtExit() {
         iconWatch.asker, RegisterWindowMessageW(L"PlomvarTestIconsAtExit"), held, freed);
 }
 
-// The window's timer messages as its thread takes them from its queue: the
-// program's own clock, read on the performance counter, which every process
-// of the machine reads alike.
-struct Tick {
-    LONGLONG at;
-    UINT_PTR id;
-};
-constexpr int kMostTicks = 4096;
-Tick ticks[kMostTicks];
-int tickCount = 0;
-
-// Posts each tick taken since the last report to the thread `asker`, the
-// counter's value in wParam and the timer's id in lParam, then forgets them.
-void ReportTicks(DWORD asker) {
-    const UINT message = RegisterWindowMessageW(L"PlomvarTestTick");
-    for (int i = 0; i < tickCount; ++i) {
-        PostThreadMessageW(
-            asker, message, static_cast<WPARAM>(ticks[i].at), static_cast<LPARAM>(ticks[i].id));
-    }
-    tickCount = 0;
-}
-
 }  // namespace
 
 extern "C" {
-
-__declspec(dllexport) LRESULT CALLBACK TickHook(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* taken = reinterpret_cast<const MSG*>(lParam);
-    if (code == HC_ACTION && wParam == PM_REMOVE && taken->message == WM_TIMER &&
-        tickCount < kMostTicks) {
-        LARGE_INTEGER now{};
-        QueryPerformanceCounter(&now);
-        ticks[tickCount++] = {now.QuadPart, taken->wParam};
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
 
 __declspec(dllexport) LRESULT CALLBACK InProcessHook(int code, WPARAM wParam, LPARAM lParam) {
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
@@ -228,8 +195,6 @@ __declspec(dllexport) LRESULT CALLBACK InProcessHook(int code, WPARAM wParam, LP
             ReportSuggested(static_cast<DWORD>(sent->wParam));
         } else if (sent->message == RegisterWindowMessageW(L"PlomvarTestReportNaming")) {
             ReportNaming(static_cast<DWORD>(sent->wParam));
-        } else if (sent->message == RegisterWindowMessageW(L"PlomvarTestReportTicks")) {
-            ReportTicks(static_cast<DWORD>(sent->wParam));
         } else if (sent->message == RegisterWindowMessageW(L"PlomvarTestWatchIconsAtExit")) {
             iconWatch = {sent->hwnd, static_cast<DWORD>(sent->wParam)};
         } else if (sent->message == WM_PARENTNOTIFY && LOWORD(sent->wParam) == WM_CREATE &&
