@@ -46,13 +46,14 @@ class FormTimers {
     void StopClocks();
     void StopAll();
 
+    // The id of the system timer of the clock that row `lead` leads.
+    static UINT_PTR ClockId(std::size_t lead) { return kClocks + lead; }
+
   private:
     static constexpr UINT_PTR kClocks = 1;
     static constexpr UINT_PTR kPressShown = 1000;
     static constexpr UINT_PTR kCopyRetry = 2000;
     static_assert(kClocks + kTimerCount <= kPressShown && kPressShown + kKeyCount <= kCopyRetry);
-
-    static UINT_PTR ClockId(std::size_t lead) { return kClocks + lead; }
 
     HWND window_;
     TimerTable table_;

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <vector>
 
 #include "calculator.h"
 
@@ -14,8 +15,13 @@ namespace plomvar::wintest {
 
 class InProcessHook {
   public:
+    // What the hook sees of the window's thread: the messages sent to its
+    // windows, for the questions below, or those it takes from its queue, to
+    // keep the time of its ticks (posted ones only, so that it costs nothing
+    // while the window paints).
+    enum class Sees { Sent, Taken };
     // Hooked into the running program's window thread.
-    explicit InProcessHook(const Calculator& calculator);
+    explicit InProcessHook(const Calculator& calculator, Sees sees = Sees::Sent);
     // Hooked into `thread` (of a program started suspended), so that it sees
     // the window being made; Ask needs `window` set first.
     explicit InProcessHook(DWORD thread);
@@ -31,9 +37,11 @@ class InProcessHook {
     // Asks for `what`, which posts `answer` (a registered message's name) to
     // this thread as it is done; the answer, if it came.
     std::optional<MSG> AskForAnswer(const wchar_t* what, const wchar_t* answer) const;
+    // The same for a question answered with any number of messages.
+    std::vector<MSG> AskForAnswers(const wchar_t* what, const wchar_t* answer) const;
 
   private:
-    void Hook(DWORD thread);
+    void Hook(DWORD thread, Sees sees = Sees::Sent);
 
     HWND window_ = nullptr;
     HMODULE library_ = nullptr;

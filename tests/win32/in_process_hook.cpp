@@ -1,12 +1,16 @@
 // A library that tests hook into plomvar.exe's thread, to do there what only
 // that process can: change the system's settings as the program sees them,
-// read its window's icons, tell the window of a change of dpi, and ask as a
-// screen reader's hook in the process would. Each is
-// asked for with a registered message sent to the window (in_process_hook.h).
+// read its window's icons, tell the window of a change of dpi, ask as a
+// screen reader's hook in the process would, and keep the time of each timer
+// message the thread takes. Each is asked for with a registered message sent
+// to the window (in_process.h).
 
 #include <windows.h>
 
+#include <cstring>
 #include <initializer_list>
+
+#include "taken_tick.h"
 
 namespace {
 
@@ -178,9 +182,100 @@ void ReportIconsAtExit() {
         iconWatch.asker, RegisterWindowMessageW(L"PlomvarTestIconsAtExit"), held, freed);
 }
 
+// The first number after `key` in a file of Linux's /proc, or 0 where the
+// file cannot be read (on Windows itself).
+ULONGLONG NumberInProc(const wchar_t* path, const char* key) {
+    const HANDLE file =
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    char text[256] = {};
+    DWORD read = 0;
+    ReadFile(file, text, sizeof text - 1, &read, nullptr);
+    CloseHandle(file);
+    const char* at = std::strstr(text, key);
+    ULONGLONG number = 0;
+    for (at = at != nullptr ? at + std::strlen(key) : ""; *at >= '0' && *at <= '9'; ++at) {
+        number = number * 10 + static_cast<ULONGLONG>(*at - '0');
+    }
+    return number;
+}
+
+// How long the calling thread has waited for a processor while ready to run:
+// the second of "time on a processor, time waiting for one, time slices", in ns.
+ULONGLONG WaitedForProcessorUs() {
+    return NumberInProc(L"\\\\?\\unix\\proc\\thread-self\\schedstat", " ") / 1000;
+}
+
+// How long any task of the machine (the X server, the Wine server, ...) has
+// waited for a processor while ready to run, in microseconds.
+ULONGLONG MachineWaitedUs() { return NumberInProc(L"\\\\?\\unix\\proc\\pressure\\cpu", "total="); }
+
+// How long one round trip to the Wine server takes for the calling thread
+// (asking after the thread itself), in microseconds.
+ULONGLONG ServerRoundTripUs() {
+    LARGE_INTEGER frequency{}, before{}, after{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&before);
+    DWORD status = 0;
+    GetExitCodeThread(GetCurrentThread(), &status);
+    QueryPerformanceCounter(&after);
+    return static_cast<ULONGLONG>((after.QuadPart - before.QuadPart) * 1000000 /
+                                  frequency.QuadPart);
+}
+
+using plomvar::wintest::TakenTick;
+
+// The window's timer messages as its thread takes them from its queue.
+constexpr int kMostTicks = 1024;
+struct TickWatch {
+    TakenTick ticks[kMostTicks];
+    int count = 0;
+    bool marked = false;  // the test's mark has come through the hook
+};
+TickWatch tickWatch;
+
+void KeepTick(UINT_PTR id) {
+    if (tickWatch.count == kMostTicks) {
+        return;
+    }
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    tickWatch.ticks[tickWatch.count++] = {
+        now.QuadPart, id, WaitedForProcessorUs(), MachineWaitedUs(), ServerRoundTripUs()};
+}
+
+// Posts each tick taken since the last report to the thread `asker` and
+// forgets them.
+void ReportTicks(DWORD asker) {
+    const UINT message = RegisterWindowMessageW(L"PlomvarTestTick");
+    for (int i = 0; i < tickWatch.count; ++i) {
+        for (const auto& part : plomvar::wintest::Posted(tickWatch.ticks[i])) {
+            PostThreadMessageW(asker, message, part.wParam, part.lParam);
+        }
+    }
+    tickWatch.count = 0;
+}
+
 }  // namespace
 
 extern "C" {
+
+// A hook on the messages the thread takes from its queue (WH_GETMESSAGE):
+// posted ones only, so that it costs the window nothing while it paints.
+__declspec(dllexport) LRESULT CALLBACK TickHook(int code, WPARAM removed, LPARAM lParam) {
+    static const UINT mark = RegisterWindowMessageW(L"PlomvarTestTickMark");
+    const auto* taken = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && removed == PM_REMOVE) {
+        if (taken->message == WM_TIMER) {
+            KeepTick(taken->wParam);
+        } else if (taken->message == mark) {
+            tickWatch.marked = true;
+        }
+    }
+    return CallNextHookEx(nullptr, code, removed, lParam);
+}
 
 __declspec(dllexport) LRESULT CALLBACK InProcessHook(int code, WPARAM wParam, LPARAM lParam) {
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
@@ -195,6 +290,13 @@ __declspec(dllexport) LRESULT CALLBACK InProcessHook(int code, WPARAM wParam, LP
             ReportSuggested(static_cast<DWORD>(sent->wParam));
         } else if (sent->message == RegisterWindowMessageW(L"PlomvarTestReportNaming")) {
             ReportNaming(static_cast<DWORD>(sent->wParam));
+        } else if (sent->message == RegisterWindowMessageW(L"PlomvarTestReportTicks")) {
+            ReportTicks(static_cast<DWORD>(sent->wParam));
+        } else if (sent->message == RegisterWindowMessageW(L"PlomvarTestReportTickMark")) {
+            PostThreadMessageW(static_cast<DWORD>(sent->wParam),
+                               RegisterWindowMessageW(L"PlomvarTestTickMarked"),
+                               tickWatch.marked ? 1 : 0,
+                               0);
         } else if (sent->message == RegisterWindowMessageW(L"PlomvarTestWatchIconsAtExit")) {
             iconWatch = {sent->hwnd, static_cast<DWORD>(sent->wParam)};
         } else if (sent->message == WM_PARENTNOTIFY && LOWORD(sent->wParam) == WM_CREATE &&
