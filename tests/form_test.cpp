@@ -47,6 +47,17 @@ TEST(Design, TheKeysComeInTabOrder) {
     EXPECT_EQ(captions, "0 1 2 3 4 5 6 7 8 9 = - + / * CA ICBM ");
 }
 
+// Each key of the window runs the click of its row in the handler table,
+// whose handlers the engine's and the launch's tests press.
+TEST(Design, EveryKeyClicksAsItsHandlerRow) {
+    for (const KeyControl& key : kKeyControls) {
+        const auto row = FindKey(key.caption);
+        ASSERT_TRUE(row) << key.caption;
+        EXPECT_STREQ(kKeyHandlers[*row].name, key.name) << key.caption;
+        EXPECT_EQ(kKeyHandlers[*row].click, key.click) << key.caption;
+    }
+}
+
 TEST(Design, EveryControlStandsInsideTheClientAreaAndApartFromTheOthers) {
     for (const KeyControl& key : kKeyControls) {
         SCOPED_TRACE(key.caption);
@@ -304,6 +315,7 @@ struct FitCase {
 // clang-format off
 const FitCase kFits[] = {
     {"fits at full size", [](double s) { return 80 * s; }, 100, 1.0},
+    {"a little too wide", [](double s) { return 105 * s; }, 100, 100 / 105.0},
     {"half as wide", [](double s) { return 200 * s; }, 100, 0.5},
     {"a tenth", [](double s) { return 1000 * s; }, 100, 0.1},
     // Glyphs snap to whole pixels: the ink grows in steps of 10.
@@ -360,7 +372,7 @@ TEST(DisplayRules, AFontThatFitsIsLeftAsItIs) {
 
 // Where no size fits, the search ends all the same: with no room the font is
 // left as it is, and ink that no scale shrinks enough gets the smallest
-// size searched.
+// size searched, about a twentieth.
 TEST(DisplayRules, FittingEndsWhereNoSizeFits) {
     constexpr int kEnoughMeasurements = 200;
     int measurements = 0;
@@ -374,7 +386,9 @@ TEST(DisplayRules, FittingEndsWhereNoSizeFits) {
     measurements = 0;
     const double scale = FittingScale(counted([](double) { return 100.0; }), 10);
     EXPECT_LE(measurements, kEnoughMeasurements) << "ink that never fits: the search did not end";
-    EXPECT_LT(scale, 0.1) << "ink that never fits";
+    // The search shrinks by tenths down to a twentieth, then narrows in.
+    EXPECT_LE(scale, 0.05) << "ink that never fits";
+    EXPECT_GT(scale, 0.045) << "ink that never fits";
 }
 
 struct SpokenCase {

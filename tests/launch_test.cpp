@@ -237,6 +237,14 @@ TEST_F(Launch, ADivisionMetByAZeroThatIsNotTheTextZeroStaysPending) {
     EXPECT_EQ(s.LastEntry, 0);
 }
 
+TEST_F(Launch, TheHandlerTablesICBMKeyLaunches) {
+    const auto row = FindKey("ICBM");
+    ASSERT_TRUE(row);
+    ASSERT_EQ(kKeyHandlers[*row].click(s), KeyResult::Done);
+    EXPECT_EQ(s.Display, kMissileText);
+    ExpectBlastAfterTenTicks();
+}
+
 TEST_F(Launch, TickNextRunsTheEnabledTimerAndSaysWhenThereIsNone) {
     EXPECT_FALSE(TickNext(s, frame)) << "a tick ran with no timer enabled";
     EXPECT_EQ(Shown(s), "0");
@@ -247,6 +255,20 @@ TEST_F(Launch, TickNextRunsTheEnabledTimerAndSaysWhenThereIsNone) {
     EXPECT_TRUE(TickNext(s, frame));  // the blast's first beat
     EXPECT_EQ(s.FlashCount, 1);
     EXPECT_EQ(frame.moves.size(), 1u);
+}
+
+// The timers' names and intervals, written out once: the flight moves every
+// 40 ms, the blast beats every 50 ms.
+TEST(Clocks, TheTimersTickAtTheirIntervals) {
+    const struct {
+        const char* name;
+        int intervalMs;
+    } rows[] = {{"Timer1", 40}, {"Timer2", 50}, {"Timer3", 50}};
+    ASSERT_EQ(std::size(rows), kTimerCount);
+    for (std::size_t row = 0; row < kTimerCount; ++row) {
+        EXPECT_STREQ(kTimerHandlers[row].name, rows[row].name);
+        EXPECT_EQ(kTimerHandlers[row].intervalMs, rows[row].intervalMs) << rows[row].name;
+    }
 }
 
 // The timers as a window runs them: one clock for the flight, led by Timer1,
