@@ -418,6 +418,7 @@ TEST(Spoken, NameIsTheVisibleEndWithoutTheSpacesAfterIt) {
 
 TEST(Spoken, OnlyANewNameOfSomethingIsSaid) {
     EXPECT_TRUE(IsNewToSay(U"1", U"12"));
+    EXPECT_TRUE(IsNewToSay(U"12", U"13")) << "a new name as long as the last";
     EXPECT_TRUE(IsNewToSay(U"", U"0")) << "the first name";
     EXPECT_FALSE(IsNewToSay(U"12", U"12")) << "a refused key, a flight's tick, a blast beat";
     EXPECT_FALSE(IsNewToSay(U"12", U"")) << "nothing to say";
