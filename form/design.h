@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "form/display_rules.h"
@@ -141,19 +142,19 @@ static_assert(OnWholePixels(kDisplayPlace) && OnWholePixels({0, 0, kClientWidth,
 static_assert(std::ranges::all_of(kKeyLooks,
                                   [](const KeyLook& k) { return OnWholePixels(k.place); }));
 
-// Every key of the handler table has exactly one look, found by its name.
-constexpr bool EveryKeyHasOneLook() {
-    std::array<int, kKeyCount> looks{};
-    for (const KeyLook& look : kKeyLooks) {
+// Every key of the handler table has exactly one look in `looks`, found by its name.
+constexpr bool EveryKeyHasOneLook(std::span<const KeyLook> looks) {
+    std::array<int, kKeyCount> counts{};
+    for (const KeyLook& look : looks) {
         const auto row = FindKey(look.name, /*byName=*/true);
         if (!row) {
             return false;
         }
-        ++looks[*row];
+        ++counts[*row];
     }
-    return std::ranges::all_of(looks, [](int count) { return count == 1; });
+    return std::ranges::all_of(counts, [](int count) { return count == 1; });
 }
-static_assert(EveryKeyHasOneLook(),
+static_assert(EveryKeyHasOneLook(kKeyLooks),
               "the window's keys and the handler table name the same controls");
 
 // A key as a front-end builds it: its handler row and its look, in tab order.

@@ -79,16 +79,17 @@ constexpr std::size_t ClockLead(TimerTable table, std::size_t row) {
     return lead;
 }
 constexpr std::size_t ClockLead(std::size_t row) { return ClockLead(kTimerHandlers, row); }
-static_assert(
-    [] {
-        for (std::size_t row = 0; row < kTimerCount; ++row) {
-            if (kTimerHandlers[row].intervalMs != kTimerHandlers[ClockLead(row)].intervalMs) {
-                return false;
-            }
+
+// Whether the rows of `table` on one clock tick at one interval.
+constexpr bool OneIntervalPerClock(TimerTable table) {
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        if (table[row].intervalMs != table[ClockLead(table, row)].intervalMs) {
+            return false;
         }
-        return true;
-    }(),
-    "the rows on one clock tick at one interval");
+    }
+    return true;
+}
+static_assert(OneIntervalPerClock(kTimerHandlers), "the rows on one clock tick at one interval");
 
 // Whether row `row` leads its clock, which a window then runs for its rows.
 constexpr bool LeadsClock(TimerTable table, std::size_t row) {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,17 @@ TEST(Design, TheKeysComeInTabOrder) {
     EXPECT_EQ(captions, "0 1 2 3 4 5 6 7 8 9 = - + / * CA ICBM ");
 }
 
+// Each key of the window runs the click of its row in the handler table,
+// whose handlers the engine's and the launch's tests press.
+TEST(Design, EveryKeyClicksAsItsHandlerRow) {
+    for (const KeyControl& key : kKeyControls) {
+        const auto row = FindKey(key.caption);
+        ASSERT_TRUE(row) << key.caption;
+        EXPECT_STREQ(kKeyHandlers[*row].name, key.name) << key.caption;
+        EXPECT_EQ(kKeyHandlers[*row].click, key.click) << key.caption;
+    }
+}
+
 TEST(Design, EveryControlStandsInsideTheClientAreaAndApartFromTheOthers) {
     for (const KeyControl& key : kKeyControls) {
         SCOPED_TRACE(key.caption);
@@ -59,43 +72,50 @@ TEST(Design, EveryControlStandsInsideTheClientAreaAndApartFromTheOthers) {
     EXPECT_TRUE(Inside(kDisplayPlace));
 }
 
-// The design's places, written out once; the windows' tests take them from
-// the design and check that each window puts its controls there.
-TEST(Design, EveryControlHasItsPlace) {
+// The design's places, accessible names (in English) and the display's
+// colours, written out once; the windows' tests take them from the design and
+// check that each window builds its controls so.
+TEST(Design, EveryControlIsAsDesigned) {
     struct Row {
         const char* name;
         Place place;
+        const char* accessibleName;
     };
     const Row rows[] = {
-        {"Command7", {120, 480, 375, 255}},
-        {"Command8", {600, 480, 375, 255}},
-        {"Command9", {1080, 480, 375, 255}},
-        {"Command11", {1560, 480, 375, 255}},
-        {"Command4", {120, 840, 375, 255}},
-        {"Command5", {600, 840, 375, 255}},
-        {"Command6", {1080, 840, 375, 255}},
-        {"Command15", {1560, 840, 375, 255}},
-        {"Command1", {120, 1200, 375, 255}},
-        {"Command2", {600, 1200, 375, 255}},
-        {"Command3", {1080, 1200, 375, 255}},
-        {"Command16", {1560, 1200, 375, 255}},
-        {"Command10", {120, 1560, 375, 255}},
-        {"Command13", {600, 1560, 375, 255}},
-        {"Command14", {1080, 1560, 375, 255}},
-        {"Command12", {1560, 1560, 375, 255}},
-        {"Command17", {120, 1920, 1815, 255}},
+        {"Command7", {120, 480, 375, 255}, "Seven"},
+        {"Command8", {600, 480, 375, 255}, "Eight"},
+        {"Command9", {1080, 480, 375, 255}, "Nine"},
+        {"Command11", {1560, 480, 375, 255}, "Clear all"},
+        {"Command4", {120, 840, 375, 255}, "Four"},
+        {"Command5", {600, 840, 375, 255}, "Five"},
+        {"Command6", {1080, 840, 375, 255}, "Six"},
+        {"Command15", {1560, 840, 375, 255}, "Multiply"},
+        {"Command1", {120, 1200, 375, 255}, "One"},
+        {"Command2", {600, 1200, 375, 255}, "Two"},
+        {"Command3", {1080, 1200, 375, 255}, "Three"},
+        {"Command16", {1560, 1200, 375, 255}, "Divide"},
+        {"Command10", {120, 1560, 375, 255}, "Zero"},
+        {"Command13", {600, 1560, 375, 255}, "Equals"},
+        {"Command14", {1080, 1560, 375, 255}, "Subtract"},
+        {"Command12", {1560, 1560, 375, 255}, "Add"},
+        {"Command17", {120, 1920, 1815, 255}, "ICBM"},
     };
     const auto text = [](const Place& p) {
         return std::to_string(p.left) + "," + std::to_string(p.top) + " " +
                std::to_string(p.width) + "x" + std::to_string(p.height);
     };
+    EXPECT_EQ(text({0, 0, kClientWidth, kClientHeight}), "0,0 2055x2295") << "Form1's client area";
     EXPECT_EQ(text(kDisplayPlace), "105,120 1830x240") << "Label1";
+    EXPECT_STREQ(kDisplayDescription, "Display");
+    EXPECT_EQ(kDisplayPaper, 0x00FFFFFFu) << "Label1 is white";
+    EXPECT_EQ(kDisplayInk, 0x00000000u) << "Label1's text and border are black";
     EXPECT_EQ(std::size(rows), std::size(kKeyControls));
     for (const Row& row : rows) {
         const auto key = std::ranges::find(
             kKeyControls, std::string_view(row.name), [](const KeyControl& k) { return k.name; });
         ASSERT_NE(key, kKeyControls.end()) << row.name;
         EXPECT_EQ(text(key->place), text(row.place)) << row.name;
+        EXPECT_STREQ(key->accessibleName, row.accessibleName) << row.name;
     }
 }
 
@@ -115,6 +135,54 @@ TEST(Design, OnlyTheIcbmKeyHasATooltip) {
         EXPECT_EQ(key.tooltip == nullptr ? "" : std::string(key.tooltip),
                   key.caption == std::string_view("ICBM") ? "ICBM発射" : "");
     }
+}
+
+// The check that keeps the window's keys and the handler table in step tells
+// a key without a look, a key with two, and a look of no key.
+TEST(Design, AKeyWithoutExactlyOneLookIsTold) {
+    EXPECT_TRUE(EveryKeyHasOneLook(kKeyLooks));
+    EXPECT_FALSE(EveryKeyHasOneLook(std::span(kKeyLooks).first(kKeyCount - 1))) << "none for ICBM";
+    std::array<KeyLook, std::size(kKeyLooks) + 1> twice{};
+    std::ranges::copy(kKeyLooks, twice.begin());
+    twice.back() = kKeyLooks[0];
+    EXPECT_FALSE(EveryKeyHasOneLook(twice)) << "two for 0";
+    auto unknown = std::to_array(kKeyLooks);
+    unknown.back().name = "Command18";
+    EXPECT_FALSE(EveryKeyHasOneLook(unknown)) << "one for Command18, none for ICBM";
+}
+
+// Each front-end lays the design out in whole pixels of its screen: every
+// corner and size to the nearest pixel, the client area too.
+TEST(Design, PlacesGoToTheNearestPixelAtAnyDpi) {
+    const struct {
+        int dpi;
+        Place display;
+        PixelSize client;
+    } cases[] = {
+        {96, {7, 8, 122, 16}, {137, 153}},
+        {144, {11, 12, 183, 24}, {206, 230}},  // 10.5 px away from zero
+        {120, {9, 10, 153, 20}, {171, 191}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi");
+        const Place display = InPixels(kDisplayPlace, c.dpi);
+        EXPECT_EQ(display.left, c.display.left);
+        EXPECT_EQ(display.top, c.display.top);
+        EXPECT_EQ(display.width, c.display.width);
+        EXPECT_EQ(display.height, c.display.height);
+        EXPECT_EQ(ClientSizeInPixels(c.dpi).width, c.client.width);
+        EXPECT_EQ(ClientSizeInPixels(c.dpi).height, c.client.height);
+    }
+}
+
+// A place a twip off a whole pixel, in any of its four numbers, is not on
+// whole pixels at the design's dpi.
+TEST(Design, APlaceOffAWholePixelIsTold) {
+    EXPECT_TRUE(OnWholePixels({15, 30, 45, 60}));
+    EXPECT_FALSE(OnWholePixels({16, 30, 45, 60})) << "left";
+    EXPECT_FALSE(OnWholePixels({15, 31, 45, 60})) << "top";
+    EXPECT_FALSE(OnWholePixels({15, 30, 46, 60})) << "width";
+    EXPECT_FALSE(OnWholePixels({15, 30, 45, 61})) << "height";
 }
 
 struct TypedCase {
@@ -146,7 +214,15 @@ TEST_P(Typed, PressesOneKeyAtMostOrIsRefused) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Keyboard, Typed, ::testing::Values(
     TypedCase{"digit_0", U'0', NamedKey::None, "0"},
+    TypedCase{"digit_1", U'1', NamedKey::None, "1"},
+    TypedCase{"digit_2", U'2', NamedKey::None, "2"},
+    TypedCase{"digit_3", U'3', NamedKey::None, "3"},
+    TypedCase{"digit_4", U'4', NamedKey::None, "4"},
+    TypedCase{"digit_5", U'5', NamedKey::None, "5"},
+    TypedCase{"digit_6", U'6', NamedKey::None, "6"},
     TypedCase{"digit_7", U'7', NamedKey::None, "7"},
+    TypedCase{"digit_8", U'8', NamedKey::None, "8"},
+    TypedCase{"digit_9", U'9', NamedKey::None, "9"},
     TypedCase{"plus", U'+', NamedKey::None, "+"},
     TypedCase{"minus", U'-', NamedKey::None, "-"},
     TypedCase{"star", U'*', NamedKey::None, "*"},
@@ -183,6 +259,15 @@ TEST(DisplayRules, FittingWaitsForTheFirstCharacterBeyondAscii) {
     for (const auto& c : cases) {
         EXPECT_EQ(NeedsFitting(c.visibleEnd), c.fits) << c.name;
     }
+}
+
+// The display measures, paints and reads aloud only its last 128 characters,
+// far more than it is wide.
+TEST(DisplayRules, TheVisibleEndIsTheLast128Characters) {
+    const std::u32string digits(128, U'1');
+    EXPECT_EQ(VisibleEnd(DisplayText(digits)), digits) << "128 characters: all";
+    EXPECT_EQ(VisibleEnd(DisplayText(U"2" + digits)), digits) << "129: all but the first";
+    EXPECT_EQ(VisibleEnd(DisplayText(U"12")), U"12");
 }
 
 // Half an "x" on the right of the text, rounded down to a whole pixel, and as
@@ -230,10 +315,13 @@ struct FitCase {
 // clang-format off
 const FitCase kFits[] = {
     {"fits at full size", [](double s) { return 80 * s; }, 100, 1.0},
+    {"a little too wide", [](double s) { return 105 * s; }, 100, 100 / 105.0},
     {"half as wide", [](double s) { return 200 * s; }, 100, 0.5},
     {"a tenth", [](double s) { return 1000 * s; }, 100, 0.1},
     // Glyphs snap to whole pixels: the ink grows in steps of 10.
     {"snapped sizes", [](double s) { return 10 * std::ceil(20 * s); }, 125, 0.6},
+    // Ink that fills the room exactly fits.
+    {"snapped sizes filling the room", [](double s) { return 10 * std::ceil(20 * s); }, 120, 0.6},
     // Steps so coarse that the first guess, just under the straight ratio,
     // still overflows: the search has to shrink it before it narrows in.
     {"first guess too large", [](double s) { return 100 * std::ceil(10 * s); }, 250, 0.2},
@@ -268,9 +356,23 @@ INSTANTIATE_TEST_SUITE_P(DisplayFont, Fit, ::testing::ValuesIn(kFits), [](const 
     return name;
 });
 
+// Texts that fit at the desktop's size, even exactly, leave it as it is,
+// measured once.
+TEST(DisplayRules, AFontThatFitsIsLeftAsItIs) {
+    for (const double room : {100.0, 120.0}) {
+        int measurements = 0;
+        const auto reach = [&measurements](double scale) {
+            ++measurements;
+            return 100 * scale;
+        };
+        EXPECT_EQ(FittingScale(reach, room), 1.0) << "room " << room;
+        EXPECT_EQ(measurements, 1) << "room " << room;
+    }
+}
+
 // Where no size fits, the search ends all the same: with no room the font is
 // left as it is, and ink that no scale shrinks enough gets the smallest
-// size searched.
+// size searched, about a twentieth.
 TEST(DisplayRules, FittingEndsWhereNoSizeFits) {
     constexpr int kEnoughMeasurements = 200;
     int measurements = 0;
@@ -284,7 +386,9 @@ TEST(DisplayRules, FittingEndsWhereNoSizeFits) {
     measurements = 0;
     const double scale = FittingScale(counted([](double) { return 100.0; }), 10);
     EXPECT_LE(measurements, kEnoughMeasurements) << "ink that never fits: the search did not end";
-    EXPECT_LT(scale, 0.1) << "ink that never fits";
+    // The search shrinks by tenths down to a twentieth, then narrows in.
+    EXPECT_LE(scale, 0.05) << "ink that never fits";
+    EXPECT_GT(scale, 0.045) << "ink that never fits";
 }
 
 struct SpokenCase {
@@ -314,6 +418,7 @@ TEST(Spoken, NameIsTheVisibleEndWithoutTheSpacesAfterIt) {
 
 TEST(Spoken, OnlyANewNameOfSomethingIsSaid) {
     EXPECT_TRUE(IsNewToSay(U"1", U"12"));
+    EXPECT_TRUE(IsNewToSay(U"12", U"13")) << "a new name as long as the last";
     EXPECT_TRUE(IsNewToSay(U"", U"0")) << "the first name";
     EXPECT_FALSE(IsNewToSay(U"12", U"12")) << "a refused key, a flight's tick, a blast beat";
     EXPECT_FALSE(IsNewToSay(U"12", U"")) << "nothing to say";

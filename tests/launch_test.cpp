@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "fake_frame.h"
 #include "key_script.h"
@@ -234,6 +237,14 @@ TEST_F(Launch, ADivisionMetByAZeroThatIsNotTheTextZeroStaysPending) {
     EXPECT_EQ(s.LastEntry, 0);
 }
 
+TEST_F(Launch, TheHandlerTablesICBMKeyLaunches) {
+    const auto row = FindKey("ICBM");
+    ASSERT_TRUE(row);
+    ASSERT_EQ(kKeyHandlers[*row].click(s), KeyResult::Done);
+    EXPECT_EQ(s.Display, kMissileText);
+    ExpectBlastAfterTenTicks();
+}
+
 TEST_F(Launch, TickNextRunsTheEnabledTimerAndSaysWhenThereIsNone) {
     EXPECT_FALSE(TickNext(s, frame)) << "a tick ran with no timer enabled";
     EXPECT_EQ(Shown(s), "0");
@@ -244,6 +255,58 @@ TEST_F(Launch, TickNextRunsTheEnabledTimerAndSaysWhenThereIsNone) {
     EXPECT_TRUE(TickNext(s, frame));  // the blast's first beat
     EXPECT_EQ(s.FlashCount, 1);
     EXPECT_EQ(frame.moves.size(), 1u);
+}
+
+// The timers' names and intervals, written out once: the flight moves every
+// 40 ms, the blast beats every 50 ms.
+TEST(Clocks, TheTimersTickAtTheirIntervals) {
+    const struct {
+        const char* name;
+        int intervalMs;
+    } rows[] = {{"Timer1", 40}, {"Timer2", 50}, {"Timer3", 50}};
+    ASSERT_EQ(std::size(rows), kTimerCount);
+    for (std::size_t row = 0; row < kTimerCount; ++row) {
+        EXPECT_STREQ(kTimerHandlers[row].name, rows[row].name);
+        EXPECT_EQ(kTimerHandlers[row].intervalMs, rows[row].intervalMs) << rows[row].name;
+    }
+}
+
+// The timers as a window runs them: one clock for the flight, led by Timer1,
+// one for the blast, led by Timer2, which ticks whichever of Timer2 and
+// Timer3 is enabled.
+TEST(Clocks, TheBlastsTwoTimersShareOneClock) {
+    for (const auto& [row, lead] : {std::pair{0, 0}, {1, 1}, {2, 1}}) {
+        EXPECT_EQ(ClockLead(row), lead) << kTimerHandlers[row].name;
+        EXPECT_EQ(LeadsClock(row), row == lead) << kTimerHandlers[row].name;
+    }
+    const auto only = [](std::size_t one) { return [one](std::size_t row) { return row == one; }; };
+    EXPECT_TRUE(AnyOnClock(0, only(0)));
+    EXPECT_FALSE(AnyOnClock(0, only(1))) << "Timer2 runs on the blast's clock, not the flight's";
+    EXPECT_TRUE(AnyOnClock(1, only(1))) << "the lead's own row";
+    EXPECT_TRUE(AnyOnClock(1, only(2)));
+    EXPECT_FALSE(AnyOnClock(1, only(0))) << "Timer1 runs on the flight's clock, not the blast's";
+
+    FormState s = Loaded();
+    EXPECT_EQ(DueOnClock(s, 0), std::nullopt);
+    EXPECT_EQ(DueOnClock(s, 1), std::nullopt);
+    s.Timer1Enabled = true;
+    EXPECT_EQ(DueOnClock(s, 0), 0u);
+    EXPECT_EQ(DueOnClock(s, 1), std::nullopt) << "the flight's timer on the blast's clock";
+    s.Timer1Enabled = false;
+    s.Timer3Enabled = true;
+    EXPECT_EQ(DueOnClock(s, 0), std::nullopt) << "Timer3 on the flight's clock";
+    EXPECT_EQ(DueOnClock(s, 1), 2u);
+    std::swap(s.Timer2Enabled, s.Timer3Enabled);
+    EXPECT_EQ(DueOnClock(s, 1), 1u);
+}
+
+// The check that the rows on one clock share its interval tells a table
+// whose rows do not.
+TEST(Clocks, RowsOfOneClockAtTwoIntervalsAreTold) {
+    EXPECT_TRUE(OneIntervalPerClock(kTimerHandlers));
+    auto table = std::to_array(kTimerHandlers);
+    table[2].intervalMs = BlastTickMs + 1;
+    EXPECT_FALSE(OneIntervalPerClock(table)) << "Timer3 at another interval than Timer2";
 }
 
 // The launch's key is found among all keys; keys that are not there are not.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 
@@ -57,6 +58,17 @@ TEST(Texts, TranslateTheProgramsOwnWordsOnly) {
     // Not a text of the program's own: said as it is.
     EXPECT_EQ(texts.Translate("ICBM"), "ICBM");
     EXPECT_EQ(Texts{}.Translate(kEnglish), kEnglish);
+}
+
+// The window takes the words as UTF-8, also where the locale's character set
+// (LC_CTYPE) cannot spell them.
+TEST(Texts, AreUtf8WhateverTheLocalesCharacterSet) {
+    const test::UsersLanguage user("ja_JP.UTF-8", nullptr);
+    ASSERT_TRUE(user.Set()) << "the locale ja_JP.UTF-8 is not generated";
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+    EXPECT_EQ(GettextTexts(PLOMVAR_BUILD_LOCALE_DIR).Translate(kEnglish),
+              test::JapaneseOf(kEnglish))
+        << "under LC_MESSAGES=ja_JP.UTF-8 and LC_CTYPE=C";
 }
 
 // A folder with no catalogue, or a damaged one, leaves the texts English.
