@@ -4,8 +4,10 @@
 // or only once it is on screen; one that has exited and left its
 // announcements on the root window, which costs an X error to find out
 // (under the sanitizers, a leak on that path fails the test); one that does
-// not show itself running; and one that tells the frame in a wrong format.
+// not show itself running or announces itself in a wrong form; and one that
+// tells the frame in a wrong form.
 
+#include <QDir>
 #include <QScreen>
 #include <QtTest>
 #include <cmath>
@@ -25,6 +27,22 @@ namespace {
 // that a side read in another's place moves the window.
 constexpr plomvar::test::FrameCardinals kFrame = {3, 7, 20, 5};
 const QMargins kFrameMargins(3, 20, 7, 5);  // left, top, right, bottom
+
+struct Malformed {
+    const char* name;
+    FrameTelling telling;
+};
+const Malformed kMalformedFrames[] = {
+    {"of format 16", {.format = 16}},
+    {"of type INTEGER", {.frameAsCardinals = false}},
+};
+const Malformed kMalformedAnnouncements[] = {
+    {"check window in format 16", {.checkFormat = 16}},
+    {"check window as a CARDINAL", {.checkAsWindow = false}},
+    {"features in format 16", {.supportedFormat = 16}},
+};
+
+qsizetype OpenFiles() { return QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size(); }
 
 // How far the client area, with `frame` drawn around it, stands off the
 // screen's centre, across and down.
@@ -99,20 +117,57 @@ class FrameExtentsTest : public QObject {
         QWidget window;
         QVERIFY2(!FrameExtentsRequest(window).answer().has_value(),
                  "no frame should be asked of a window manager that names no check window");
+        QCOMPARE(windowManager_->requestsSeen(), 0);
     }
 
-    // Sixteen bytes in 16-bit units are no frame of four 32-bit cardinals.
-    void frameInAnotherFormatIsNoFrame() {
-        windowManager_.emplace(kFrame, FrameTelling{.format = 16});
+    // Sixteen bytes in 16-bit units, or of another type, are no frame of
+    // four 32-bit cardinals.
+    void malformedFrameIsNoFrame_data() {
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < std::size(kMalformedFrames); ++i) {
+            QTest::newRow(kMalformedFrames[i].name) << static_cast<int>(i);
+        }
+    }
+    void malformedFrameIsNoFrame() {
+        QFETCH(int, row);
+        windowManager_.emplace(kFrame, kMalformedFrames[row].telling);
         QWidget window;
         const std::optional<QMargins> told = FrameExtentsRequest(window).answer();
         QVERIFY2(!told.has_value(),
-                 qPrintable(QString("a frame property of format 16 should be no frame, but it was "
-                                    "read as left %1, top %2, right %3, bottom %4")
+                 qPrintable(QString("a frame property %1 should be no frame, but it was read as "
+                                    "left %2, top %3, right %4, bottom %5")
+                                .arg(kMalformedFrames[row].name)
                                 .arg(told->left())
                                 .arg(told->top())
                                 .arg(told->right())
                                 .arg(told->bottom())));
+    }
+
+    // A check window or a list of features that EWMH does not spell so
+    // shows no running window manager, and none is asked.
+    void malformedAnnouncementsShowNoWindowManager_data() {
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < std::size(kMalformedAnnouncements); ++i) {
+            QTest::newRow(kMalformedAnnouncements[i].name) << static_cast<int>(i);
+        }
+    }
+    void malformedAnnouncementsShowNoWindowManager() {
+        QFETCH(int, row);
+        windowManager_.emplace(kFrame, kMalformedAnnouncements[row].telling);
+        QWidget window;
+        QVERIFY2(!FrameExtentsRequest(window).answer().has_value(),
+                 "a frame was told by a window manager that should not have been asked");
+        QCOMPARE(windowManager_->requestsSeen(), 0);
+    }
+
+    // Each request's connection closes with it.
+    void anAnsweredRequestLeavesNoConnectionOpen() {
+        windowManager_.emplace(kFrame);
+        QWidget window;
+        window.winId();
+        const qsizetype openBefore = OpenFiles();
+        QVERIFY(FrameExtentsRequest(window).answer().has_value());
+        QCOMPARE(OpenFiles(), openBefore);
     }
 
     // Told only once the window is on screen, as some window managers do:
@@ -127,6 +182,8 @@ class FrameExtentsTest : public QObject {
         QTRY_VERIFY2(Centred(form, kFrameMargins),
                      "the window should be centred with the frame told once it was shown");
         ExpectCentred(form, kFrameMargins);
+        QVERIFY2(windowManager_->requestsSeen() == 0,
+                 "a window manager that does not announce the frame request was sent one");
     }
 
   private:
