@@ -133,7 +133,7 @@ void FakeWindowManager::answerRequests() const {
     }
 }
 
-void FakeWindowManager::setFrame(xcb_window_t window) const {
+void FakeWindowManager::setFrame(xcb_window_t window, const FrameCardinals& frame) const {
     // Other properties of the window change first, as a window manager sets
     // what it allows the window.
     SetProperty(c_, window, allowedActions_, XCB_ATOM_ATOM, std::array{allowedActions_});
@@ -142,7 +142,7 @@ void FakeWindowManager::setFrame(xcb_window_t window) const {
                 window,
                 extents_,
                 telling_.frameAsCardinals ? XCB_ATOM_CARDINAL : XCB_ATOM_INTEGER,
-                frame_,
+                frame,
                 telling_.format);
     RoundTrip(c_);
 }

@@ -53,7 +53,8 @@ class FakeWindowManager {
 
     // Sets the frame on a window now, as a window manager does that tells
     // it only once the window is mapped.
-    void setFrame(xcb_window_t window) const;
+    void setFrame(xcb_window_t window) const { setFrame(window, frame_); }
+    void setFrame(xcb_window_t window, const FrameCardinals& frame) const;
 
     // How many frame requests have come to it, answered or not.
     int requestsSeen() const { return requestsSeen_; }

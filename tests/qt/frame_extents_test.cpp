@@ -7,10 +7,13 @@
 // not show itself running or announces itself in a wrong form; and one that
 // tells the frame in a wrong form.
 
+#include <QAbstractNativeEventFilter>
 #include <QDir>
 #include <QScreen>
 #include <QtTest>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "fake_window_manager.h"
@@ -42,12 +45,42 @@ const Malformed kMalformedAnnouncements[] = {
     {"features in format 16", {.supportedFormat = 16}},
 };
 
+// Counts the frames set on a window as Qt's connection hears of them; the
+// window's own watch hears each in the same turn of the event loop.
+struct FrameSeen : QAbstractNativeEventFilter {
+    explicit FrameSeen(xcb_window_t w) : window(w) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~FrameSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    FrameSeen(const FrameSeen&) = delete;
+    FrameSeen& operator=(const FrameSeen&) = delete;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_property_notify_event_t*>(message);
+        count += type == "xcb_generic_event_t" &&
+                 (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && event->window == window &&
+                 event->atom == extents;
+        return false;
+    }
+    const xcb_window_t window;
+    const xcb_atom_t extents = [] {
+        auto* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply{
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 18, "_NET_FRAME_EXTENTS"), nullptr),
+            &std::free};
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }();
+    int count = 0;
+};
+
 qsizetype OpenFiles() { return QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size(); }
 
-// How far the client area, with `frame` drawn around it, stands off the
-// screen's centre, across and down.
+// How far the client area, with `frame` (device pixels, as the window
+// manager tells it) drawn around it, stands off the screen's centre, across
+// and down, in Qt's pixels.
 QPointF OffCentre(const QWidget& window, const QMargins& frame) {
-    return QRectF(window.geometry().marginsAdded(frame)).center() -
+    return QRectF(window.geometry())
+               .marginsAdded(QMarginsF(frame) / window.devicePixelRatioF())
+               .center() -
            QRectF(window.screen()->availableGeometry()).center();
 }
 
@@ -184,6 +217,20 @@ class FrameExtentsTest : public QObject {
         ExpectCentred(form, kFrameMargins);
         QVERIFY2(windowManager_->requestsSeen() == 0,
                  "a window manager that does not announce the frame request was sent one");
+    }
+
+    // No frame at all is a passing state (a window manager's fullscreen),
+    // not a frame to centre by.
+    void aFrameOfNothingLeavesTheWindowWhereItStands() {
+        windowManager_.emplace(kFrame);
+        plomvar::Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ExpectCentred(form, kFrameMargins);
+        FrameSeen seen(static_cast<xcb_window_t>(form.winId()));
+        windowManager_->setFrame(seen.window, {0, 0, 0, 0});
+        QTRY_VERIFY(seen.count > 0);
+        ExpectCentred(form, kFrameMargins);
     }
 
   private:
