@@ -9,12 +9,15 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QDir>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "fake_window_manager.h"
 #include "qt/form1.h"
@@ -30,6 +33,9 @@ namespace {
 // that a side read in another's place moves the window.
 constexpr plomvar::test::FrameCardinals kFrame = {3, 7, 20, 5};
 const QMargins kFrameMargins(3, 20, 7, 5);  // left, top, right, bottom
+// Frames told anew, which would move the window up or down to centre it.
+constexpr plomvar::test::FrameCardinals kTallerFrame = {3, 7, 30, 5};
+constexpr plomvar::test::FrameCardinals kShorterFrame = {3, 7, 10, 5};
 
 struct Malformed {
     const char* name;
@@ -231,6 +237,45 @@ class FrameExtentsTest : public QObject {
         windowManager_->setFrame(seen.window, {0, 0, 0, 0});
         QTRY_VERIFY(seen.count > 0);
         ExpectCentred(form, kFrameMargins);
+    }
+
+    // A window that has moved since it was centred, by the user's hand or
+    // the blast's shake, stays where it stands when a new frame is told,
+    // even once it is back where it was centred.
+    void aWindowMovedByTheUserStaysPut() {
+        windowManager_.emplace(kFrame);
+        plomvar::Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint centred = form.geometry().topLeft();
+        FrameSeen seen(static_cast<xcb_window_t>(form.winId()));
+        for (const auto& [by, frame] :
+             {std::pair{QPoint(-40, 30), kTallerFrame}, std::pair{QPoint(0, 0), kShorterFrame}}) {
+            form.move(form.pos() + centred + by - form.geometry().topLeft());
+            QTRY_COMPARE(form.geometry().topLeft(), centred + by);
+            const int toldBefore = seen.count;
+            windowManager_->setFrame(seen.window, frame);
+            QTRY_VERIFY(seen.count > toldBefore);
+            QCOMPARE(form.geometry().topLeft(), centred + by);
+        }
+    }
+    void aWindowShakenByTheBlastStaysPut() {
+        windowManager_.emplace(kFrame);
+        plomvar::Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const int top = form.geometry().top();
+        FrameSeen seen(static_cast<xcb_window_t>(form.winId()));
+        // Told while the shake has the window back in its place.
+        auto* home = form.findChild<QTimer*>("Timer3");
+        connect(home, &QTimer::timeout, this, [&] {
+            if (seen.count == 0) {
+                windowManager_->setFrame(seen.window, kTallerFrame);
+            }
+        });
+        QTest::mouseClick(form.findChild<QPushButton*>("Command17"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.count > 0, 5000);
+        QCOMPARE(form.geometry().top(), top);
     }
 
   private:
