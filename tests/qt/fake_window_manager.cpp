@@ -147,6 +147,21 @@ void FakeWindowManager::setFrame(xcb_window_t window, const FrameCardinals& fram
     RoundTrip(c_);
 }
 
+void FakeWindowManager::placeAndSetFrame(xcb_window_t window,
+                                         int x,
+                                         int y,
+                                         const FrameCardinals& frame) const {
+    const std::array<uint32_t, 2> place{static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
+    xcb_configure_window(c_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place.data());
+    SetProperty(c_,
+                window,
+                extents_,
+                telling_.frameAsCardinals ? XCB_ATOM_CARDINAL : XCB_ATOM_INTEGER,
+                frame,
+                telling_.format);
+    RoundTrip(c_);
+}
+
 // Sent to the check window, which only this connection hears.
 void FakeWindowManager::stopAnswering() {
     if (!answering_.joinable()) {

@@ -55,6 +55,10 @@ class FakeWindowManager {
     // it only once the window is mapped.
     void setFrame(xcb_window_t window) const { setFrame(window, frame_); }
     void setFrame(xcb_window_t window, const FrameCardinals& frame) const;
+    // Moves a window's client area to x, y on the root window (device
+    // pixels), then sets its frame, in one go, as a window manager that
+    // places and frames a window does.
+    void placeAndSetFrame(xcb_window_t window, int x, int y, const FrameCardinals& frame) const;
 
     // How many frame requests have come to it, answered or not.
     int requestsSeen() const { return requestsSeen_; }

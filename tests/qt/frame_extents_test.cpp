@@ -35,6 +35,7 @@ constexpr plomvar::test::FrameCardinals kFrame = {3, 7, 20, 5};
 const QMargins kFrameMargins(3, 20, 7, 5);  // left, top, right, bottom
 // Frames told anew, which would move the window up or down to centre it.
 constexpr plomvar::test::FrameCardinals kTallerFrame = {3, 7, 30, 5};
+const QMargins kTallerMargins(3, 30, 7, 5);
 constexpr plomvar::test::FrameCardinals kShorterFrame = {3, 7, 10, 5};
 
 struct Malformed {
@@ -259,6 +260,27 @@ class FrameExtentsTest : public QObject {
             QCOMPARE(form.geometry().topLeft(), centred + by);
         }
     }
+    // Placed back where it was centred and framed anew in one go, the window
+    // is centred with the new frame, though Qt has yet to follow it there:
+    // where it stands is asked of the X server too.
+    void aWindowPlacedBackAndFramedIsCentredAgain() {
+        windowManager_.emplace(kFrame);
+        plomvar::Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint centred = form.geometry().topLeft();
+        const qreal scale = form.devicePixelRatioF();
+        const auto window = static_cast<xcb_window_t>(form.winId());
+        const QPoint away = centred + QPoint(-40, 30);
+        form.move(form.pos() + away - centred);
+        QTRY_COMPARE(form.geometry().topLeft(), away);
+        windowManager_->placeAndSetFrame(
+            window, qRound(centred.x() * scale), qRound(centred.y() * scale), kTallerFrame);
+        QTRY_VERIFY2(Centred(form, kTallerMargins),
+                     "the window placed back where it was centred should be centred with the "
+                     "frame told then");
+    }
+
     void aWindowShakenByTheBlastStaysPut() {
         windowManager_.emplace(kFrame);
         plomvar::Form1 form;
