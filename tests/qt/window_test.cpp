@@ -343,11 +343,18 @@ class WindowTest : public QObject, private plomvar::test::ShownForm {
                                 .arg(plomvar::BlastTickMs)));
     }
 
-    // A beat handled late hands over with less of the beat left; that
-    // shorter wait is for the one tick: each timer, once stopped, keeps the
-    // interval of its design.
+    // A beat handled late hands over with less of the beat left, so that
+    // the beat keeps to its clock (unless the lateness outlasts a whole beat);
+    // that shorter wait is for the one tick: each timer, once stopped, keeps
+    // the interval of its design.
     void aTimerHandedOverLateKeepsItsInterval() {
         HoldUp late(timer("Timer2"));
+        int handedOver = 0;
+        connect(timer("Timer2"), &QTimer::timeout, this, [&] {
+            if (handedOver == 0) {
+                handedOver = timer("Timer3")->interval();
+            }
+        });
         QList<int> intervals;
         for (const char* name : {"Timer2", "Timer3"}) {
             QTimer* ticked = timer(name);
@@ -359,6 +366,10 @@ class WindowTest : public QObject, private plomvar::test::ShownForm {
         }
         clickKeys("ICBM");
         QTRY_VERIFY_WITH_TIMEOUT(intervals.size() >= 4, 5000);
+        QVERIFY2(handedOver < plomvar::BlastTickMs,
+                 qPrintable(QString("the beat after one handled %1 ms late waited a whole %2 ms")
+                                .arg(plomvar::BlastTickMs / 5)
+                                .arg(handedOver)));
         QCOMPARE(intervals, QList<int>(intervals.size(), plomvar::BlastTickMs));
     }
 
