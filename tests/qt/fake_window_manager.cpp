@@ -138,12 +138,7 @@ void FakeWindowManager::setFrame(xcb_window_t window, const FrameCardinals& fram
     // what it allows the window.
     SetProperty(c_, window, allowedActions_, XCB_ATOM_ATOM, std::array{allowedActions_});
     RoundTrip(c_);
-    SetProperty(c_,
-                window,
-                extents_,
-                telling_.frameAsCardinals ? XCB_ATOM_CARDINAL : XCB_ATOM_INTEGER,
-                frame,
-                telling_.format);
+    writeFrame(window, frame);
     RoundTrip(c_);
 }
 
@@ -153,13 +148,17 @@ void FakeWindowManager::placeAndSetFrame(xcb_window_t window,
                                          const FrameCardinals& frame) const {
     const std::array<uint32_t, 2> place{static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
     xcb_configure_window(c_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place.data());
+    writeFrame(window, frame);
+    RoundTrip(c_);
+}
+
+void FakeWindowManager::writeFrame(xcb_window_t window, const FrameCardinals& frame) const {
     SetProperty(c_,
                 window,
                 extents_,
                 telling_.frameAsCardinals ? XCB_ATOM_CARDINAL : XCB_ATOM_INTEGER,
                 frame,
                 telling_.format);
-    RoundTrip(c_);
 }
 
 // Sent to the check window, which only this connection hears.

@@ -65,6 +65,7 @@ class FakeWindowManager {
 
   private:
     void answerRequests() const;
+    void writeFrame(xcb_window_t window, const FrameCardinals& frame) const;
     void stopAnswering();
 
     xcb_connection_t* const c_;

@@ -52,6 +52,15 @@ const Malformed kMalformedAnnouncements[] = {
     {"features in format 16", {.supportedFormat = 16}},
 };
 
+// A test's rows, one for each case of `table`, by its index.
+template <std::size_t N>
+void AddRows(const Malformed (&table)[N]) {
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < N; ++i) {
+        QTest::newRow(table[i].name) << static_cast<int>(i);
+    }
+}
+
 // Counts the frames set on a window as Qt's connection hears of them; the
 // window's own watch hears each in the same turn of the event loop.
 struct FrameSeen : QAbstractNativeEventFilter {
@@ -162,12 +171,7 @@ class FrameExtentsTest : public QObject {
 
     // Sixteen bytes in 16-bit units, or of another type, are no frame of
     // four 32-bit cardinals.
-    void malformedFrameIsNoFrame_data() {
-        QTest::addColumn<int>("row");
-        for (std::size_t i = 0; i < std::size(kMalformedFrames); ++i) {
-            QTest::newRow(kMalformedFrames[i].name) << static_cast<int>(i);
-        }
-    }
+    void malformedFrameIsNoFrame_data() { AddRows(kMalformedFrames); }
     void malformedFrameIsNoFrame() {
         QFETCH(int, row);
         windowManager_.emplace(kFrame, kMalformedFrames[row].telling);
@@ -185,12 +189,7 @@ class FrameExtentsTest : public QObject {
 
     // A check window or a list of features that EWMH does not spell so
     // shows no running window manager, and none is asked.
-    void malformedAnnouncementsShowNoWindowManager_data() {
-        QTest::addColumn<int>("row");
-        for (std::size_t i = 0; i < std::size(kMalformedAnnouncements); ++i) {
-            QTest::newRow(kMalformedAnnouncements[i].name) << static_cast<int>(i);
-        }
-    }
+    void malformedAnnouncementsShowNoWindowManager_data() { AddRows(kMalformedAnnouncements); }
     void malformedAnnouncementsShowNoWindowManager() {
         QFETCH(int, row);
         windowManager_.emplace(kFrame, kMalformedAnnouncements[row].telling);
