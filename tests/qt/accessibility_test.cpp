@@ -280,8 +280,9 @@ class AccessibilityTest : public QObject {
             QCOMPARE(notice->parent(), shown);
             QCOMPARE(shown->indexOfChild(notice), i);
             QVERIFY2(notice->state().invisible, "a notice is unseen until it first shows");
-            // No widget: nothing drawn, nothing to focus.
+            // No widget: nothing drawn, nothing to focus, and no children.
             QVERIFY(!notice->object()->isWidgetType());
+            QCOMPARE(notice->childCount(), 0);
         }
         // Past the last child, and for no child, there is none.
         QCOMPARE(shown->child(shown->childCount()), nullptr);
