@@ -11,7 +11,7 @@ namespace plomvar {
 namespace {
 
 QAccessibleInterface* Interface(const QString& className, QObject* object) {
-    if (QAccessibleInterface* teller = AccessibleTeller(className, object)) {
+    if (QAccessibleInterface* teller = AccessibleTeller(object)) {
         return teller;
     }
     auto* widget = qobject_cast<QWidget*>(object);

@@ -103,17 +103,10 @@ void DisplayLabel::paintEvent(QPaintEvent* event) {
     const QFont shown = shownFont();
     painter.setFont(shown);
     painter.setPen(palette().color(QPalette::WindowText));
+    // drawText clips to the rectangle it is given.
     const QRect inside = contentsRect();
-    painter.setClipRect(inside);
     painter.drawText(
         inside.adjusted(0, 0, -Gap(shown), 0), static_cast<int>(alignment()), shownTail());
-}
-
-void DisplayLabel::resizeEvent(QResizeEvent* event) {
-    QLabel::resizeEvent(event);
-    if (fitted_) {
-        fitFont();
-    }
 }
 
 void DisplayLabel::changeEvent(QEvent* event) {
@@ -125,8 +118,7 @@ void DisplayLabel::changeEvent(QEvent* event) {
 
 void DisplayLabel::fitFont() {
     const qreal room = DisplayRoom(contentsRect().width(), Gap(font()));
-    fitted_ = Fitting(font(), widest_, room);
-    update();
+    fitted_ = Fitting(font(), widest_, room);  // painted by the update that follows every change
 }
 
 }  // namespace plomvar

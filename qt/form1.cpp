@@ -88,15 +88,14 @@ Form1::Form1(const Texts& texts, std::function<void()> beep)
 
 Form1::~Form1() = default;
 
+// Made in the design's tab order, which Qt's tab order follows.
 void Form1::createKeys(const Texts& texts) {
-    QWidget* previous = nullptr;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         const KeyControl& control = kKeyControls[i];
         auto* key = new QPushButton(control.caption, this);
         key->setObjectName(control.name);
         key->setGeometry(ToPixels(control.place, logicalDpiX()));
         key->setAccessibleName(ToQString(texts.Translate(control.accessibleName)));
-        key->setAutoDefault(false);
         if (control.tooltip != nullptr) {
             key->setToolTip(QString::fromUtf8(control.tooltip));
             key->setAccessibleDescription(key->toolTip());
@@ -105,10 +104,6 @@ void Form1::createKeys(const Texts& texts) {
         connect(key, &QPushButton::clicked, this, [this, &control] {
             afterKey(control.click(state_));
         });
-        if (previous != nullptr) {
-            setTabOrder(previous, key);
-        }
-        previous = key;
         keys_[i] = key;
     }
 }

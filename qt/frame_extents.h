@@ -47,8 +47,8 @@ class FrameExtentsRequest {
 class FrameExtentsWatch : public QAbstractNativeEventFilter {
   public:
     using Told = std::function<void(const QMargins& frame, const QPoint& clientAt)>;
+    // Its filter leaves the application with it (QAbstractNativeEventFilter).
     FrameExtentsWatch(QWidget& window, Told told);
-    ~FrameExtentsWatch() override;
     FrameExtentsWatch(const FrameExtentsWatch&) = delete;
     FrameExtentsWatch& operator=(const FrameExtentsWatch&) = delete;
 

@@ -12,7 +12,6 @@ FrameExtentsRequest::~FrameExtentsRequest() = default;
 std::optional<QMargins> FrameExtentsRequest::answer() const { return std::nullopt; }
 
 FrameExtentsWatch::FrameExtentsWatch(QWidget&, Told told) : told_(std::move(told)) {}
-FrameExtentsWatch::~FrameExtentsWatch() = default;
 
 bool FrameExtentsWatch::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }
 

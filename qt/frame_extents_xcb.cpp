@@ -229,12 +229,6 @@ FrameExtentsWatch::FrameExtentsWatch(QWidget& window, Told told) : told_(std::mo
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-FrameExtentsWatch::~FrameExtentsWatch() {
-    if (connection_ != nullptr && QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
-}
-
 bool FrameExtentsWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t") {
         return false;

@@ -26,8 +26,8 @@ Tell Teller(QWidget& display);
 QAccessibleInterface* AccessibleDisplay(QWidget* display, QAccessible::Role role);
 
 // The accessible interface of an object that the telling adds, for the
-// accessibility factory, which is asked as the object is made and knows it
-// only by its class name then. Null for any other object.
-QAccessibleInterface* AccessibleTeller(const QString& className, QObject* object);
+// accessibility factory (which is asked for each class the object is of).
+// Null for any other object.
+QAccessibleInterface* AccessibleTeller(QObject* object);
 
 }  // namespace plomvar

@@ -23,6 +23,6 @@ QAccessibleInterface* AccessibleDisplay(QWidget* display, QAccessible::Role role
     return new QAccessibleWidget(display, role);
 }
 
-QAccessibleInterface* AccessibleTeller(const QString&, QObject*) { return nullptr; }
+QAccessibleInterface* AccessibleTeller(QObject*) { return nullptr; }
 
 }  // namespace plomvar

@@ -109,10 +109,7 @@ QAccessibleInterface* AccessibleDisplay(QWidget* display, QAccessible::Role role
     return new DisplayInterface(display, role);
 }
 
-QAccessibleInterface* AccessibleTeller(const QString& className, QObject* object) {
-    if (className != QLatin1String(Notice::staticMetaObject.className())) {
-        return nullptr;
-    }
+QAccessibleInterface* AccessibleTeller(QObject* object) {
     auto* notice = qobject_cast<Notice*>(object);
     return notice != nullptr ? new NoticeInterface(notice) : nullptr;
 }

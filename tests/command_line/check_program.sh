@@ -91,6 +91,21 @@ run -platform no-such-platform
 [ "$status" -ne 0 ] && [[ $err == *'"no-such-platform"'* ]] \
     || fail "-platform should reach Qt, which names the platform it cannot find: status $status, stderr: $err"
 
+# What Qt says while it starts is passed on once the window stands, not kept
+# back while the program runs: here its refusal of a style, from a window on
+# Qt's offscreen platform, which needs no display.
+QT_QPA_PLATFORM=offscreen "$program" -style no-such-style >"$scratch/out" 2>"$scratch/err" &
+running=$!
+for _ in $(seq 200); do
+    grep -q "no-such-style" "$scratch/err" && break
+    kill -0 "$running" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$running" 2>/dev/null || fail "the program on the offscreen platform ended: $(cat "$scratch/err")"
+kill "$running" && wait "$running" 2>/dev/null || true
+grep -q "invalid style override 'no-such-style'" "$scratch/err" ||
+    fail "Qt's word on a style it does not know should be printed while the window stands, not: $(cat "$scratch/err")"
+
 # With no display to open the window on, one line says so, and the status is 1.
 no_display() {
     local what="$1" expected="$2"

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NoDisplayReason, TakesTheFirstLineOfQtsOwnMessage) {
     EXPECT_EQ(NoDisplayReason({}, "No platform\nReinstall. Or not."), "No platform");
     EXPECT_EQ(NoDisplayReason({}, "Failed. Reinstall.\nMore"), "Failed.");
+    // A point inside a sentence ends none.
+    EXPECT_EQ(NoDisplayReason({}, "Qt 6.4 found no platform. Reinstall."),
+              "Qt 6.4 found no platform.");
 }
 
 // The line said when no window can open: Qt's reason whole, without the
@@ -159,6 +163,48 @@ TEST(StartGuard, PassesEachMessageOnAsItWasLogged) {
         {QtWarningMsg, "default", "a warning in Qt's default category"},
     };
     EXPECT_EQ(LoggedMessages(), expected);
+}
+
+// Where a message was logged reaches the handler too, as logged: a file,
+// line and function where Qt knows them, none where it does not (a release
+// build's macros log none, and a message pattern's %{file} says "unknown").
+struct Place {
+    std::optional<std::string> file;
+    int line;
+    std::optional<std::string> function;
+    bool operator==(const Place&) const = default;
+};
+void PrintTo(const Place& p, std::ostream* out) {
+    *out << p.file.value_or("(none)") << ":" << p.line << " in " << p.function.value_or("(none)");
+}
+std::vector<Place>& LoggedPlaces() {
+    static std::vector<Place> places;
+    return places;
+}
+std::optional<std::string> Named(const char* text) {
+    return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+}
+void KeepPlace(QtMsgType, const QMessageLogContext& context, const QString&) {
+    LoggedPlaces().push_back({Named(context.file), context.line, Named(context.function)});
+}
+
+TEST(StartGuard, PassesOnWhereEachMessageWasLogged) {
+    const std::vector<Place> places{{"window.cpp", 42, "void Open()"},
+                                    {std::nullopt, 0, std::nullopt}};
+    const QtMessageHandler before = qInstallMessageHandler(KeepPlace);
+    LoggedPlaces().clear();
+    {
+        const StartGuard guard;
+        for (const Place& place : places) {
+            QMessageLogger(place.file ? place.file->c_str() : nullptr,
+                           place.line,
+                           place.function ? place.function->c_str() : nullptr,
+                           "plomvar.test")
+                .warning("logged");
+        }
+    }
+    qInstallMessageHandler(before);
+    EXPECT_EQ(LoggedPlaces(), places);
 }
 
 // Qt serves screen readers from the start, unless the user said otherwise.

@@ -280,15 +280,21 @@ class AccessibilityTest : public QObject {
             QCOMPARE(notice->parent(), shown);
             QCOMPARE(shown->indexOfChild(notice), i);
             QVERIFY2(notice->state().invisible, "a notice is unseen until it first shows");
-            // No widget: nothing drawn, nothing to focus.
+            // No widget: nothing drawn, nothing to focus, and no children.
             QVERIFY(!notice->object()->isWidgetType());
+            QCOMPARE(notice->childCount(), 0);
         }
+        // Past the last child, and for no child, there is none.
+        QCOMPARE(shown->child(shown->childCount()), nullptr);
+        QCOMPARE(shown->indexOfChild(nullptr), -1);
         // The display's place still finds the display.
         const QPoint middle = shown->rect().center();
         QCOMPARE(shown->childAt(middle.x(), middle.y()), nullptr);
 
         click("7");
         QCOMPARE(shown->child(0)->text(QAccessible::Name), QString("7"));
+        // Read by its name alone, or a screen reader would say it twice.
+        QCOMPARE(shown->child(0)->text(QAccessible::Description), QString());
         QVERIFY(!shown->child(0)->state().invisible);
     }
 

@@ -2,7 +2,7 @@
 // first stroke and the border, and are not made smaller than they need to be.
 // Run at several scales (QT_SCALE_FACTOR, Xft.dpi): what fits depends on the
 // fonts and the scale, and the display measures the texts when it first shows
-// one of them, and again whenever its font or size changes.
+// one of them, and again whenever its font changes.
 
 #include <QApplication>
 #include <QPushButton>

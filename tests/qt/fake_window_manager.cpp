@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace plomvar::test {
@@ -19,13 +20,17 @@ xcb_atom_t Intern(xcb_connection_t* c, std::string_view name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+// Sets values of 32 bits, or as many bytes in another format.
 template <std::size_t N>
 void SetProperty(xcb_connection_t* c,
                  xcb_window_t window,
                  xcb_atom_t property,
                  xcb_atom_t type,
-                 const std::array<uint32_t, N>& values) {
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, type, 32, N, values.data());
+                 const std::array<uint32_t, N>& values,
+                 std::uint8_t format = 32) {
+    const auto units = static_cast<uint32_t>(sizeof(values) * 8 / format);
+    xcb_change_property(
+        c, XCB_PROP_MODE_REPLACE, window, property, type, format, units, values.data());
 }
 
 // Returns once the server has carried out every request sent before.
@@ -59,7 +64,8 @@ FakeWindowManager::FakeWindowManager(const FrameCardinals& frame, const FrameTel
       supported_(Intern(c_, "_NET_SUPPORTED")),
       request_(Intern(c_, "_NET_REQUEST_FRAME_EXTENTS")),
       extents_(Intern(c_, "_NET_FRAME_EXTENTS")),
-      stop_(Intern(c_, "PLOMVAR_TEST_STOP")) {
+      stop_(Intern(c_, "PLOMVAR_TEST_STOP")),
+      allowedActions_(Intern(c_, "_NET_WM_ALLOWED_ACTIONS")) {
     xcb_create_window(c_,
                       XCB_COPY_FROM_PARENT,
                       check_,
@@ -74,15 +80,19 @@ FakeWindowManager::FakeWindowManager(const FrameCardinals& frame, const FrameTel
                       0,
                       nullptr);
     // The check window names itself, as a running window manager's does.
-    SetProperty(c_, check_, wmCheck_, XCB_ATOM_WINDOW, std::array{check_});
+    const xcb_atom_t checkType = telling_.checkAsWindow ? XCB_ATOM_WINDOW : XCB_ATOM_CARDINAL;
+    SetProperty(c_, check_, wmCheck_, checkType, std::array{check_}, telling_.checkFormat);
     if (telling_.namesCheckWindow) {
-        SetProperty(c_, root_, wmCheck_, XCB_ATOM_WINDOW, std::array{check_});
+        SetProperty(c_, root_, wmCheck_, checkType, std::array{check_}, telling_.checkFormat);
     }
-    if (telling_.answersRequest) {
-        SetProperty(c_, root_, supported_, XCB_ATOM_ATOM, std::array{request_, extents_});
-    } else {
-        SetProperty(c_, root_, supported_, XCB_ATOM_ATOM, std::array{extents_});
+    // A long list, as real window managers announce, the frame's atoms last.
+    std::array<xcb_atom_t, 64> supported{};
+    for (std::size_t i = 0; i < supported.size() - 2; ++i) {
+        supported[i] = Intern(c_, "PLOMVAR_TEST_FEATURE_" + std::to_string(i));
     }
+    supported[supported.size() - 2] = extents_;
+    supported.back() = telling_.answersRequest ? request_ : extents_;
+    SetProperty(c_, root_, supported_, XCB_ATOM_ATOM, supported, telling_.supportedFormat);
     // The request comes to the root window for whoever watches its children.
     const uint32_t children = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &children);
@@ -113,25 +123,42 @@ void FakeWindowManager::answerRequests() const {
         if (message->type == stop_) {
             return;
         }
-        if (message->type == request_ && telling_.answersRequest) {
-            setFrame(message->window);
+        // A request in another format is none, as window managers read it.
+        if (message->type == request_ && message->format == 32) {
+            ++requestsSeen_;
+            if (telling_.answersRequest) {
+                setFrame(message->window);
+            }
         }
     }
 }
 
-void FakeWindowManager::setFrame(xcb_window_t window) const {
-    // Four cardinals of 32 bits, or as many bytes in another format.
-    constexpr std::size_t kBytes = sizeof(FrameCardinals);
-    const uint32_t units = telling_.format == 32 ? 4 : kBytes * 8 / telling_.format;
-    xcb_change_property(c_,
-                        XCB_PROP_MODE_REPLACE,
-                        window,
-                        extents_,
-                        XCB_ATOM_CARDINAL,
-                        telling_.format,
-                        units,
-                        frame_.data());
+void FakeWindowManager::setFrame(xcb_window_t window, const FrameCardinals& frame) const {
+    // Other properties of the window change first, as a window manager sets
+    // what it allows the window.
+    SetProperty(c_, window, allowedActions_, XCB_ATOM_ATOM, std::array{allowedActions_});
     RoundTrip(c_);
+    writeFrame(window, frame);
+    RoundTrip(c_);
+}
+
+void FakeWindowManager::placeAndSetFrame(xcb_window_t window,
+                                         int x,
+                                         int y,
+                                         const FrameCardinals& frame) const {
+    const std::array<uint32_t, 2> place{static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
+    xcb_configure_window(c_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place.data());
+    writeFrame(window, frame);
+    RoundTrip(c_);
+}
+
+void FakeWindowManager::writeFrame(xcb_window_t window, const FrameCardinals& frame) const {
+    SetProperty(c_,
+                window,
+                extents_,
+                telling_.frameAsCardinals ? XCB_ATOM_CARDINAL : XCB_ATOM_INTEGER,
+                frame,
+                telling_.format);
 }
 
 // Sent to the check window, which only this connection hears.

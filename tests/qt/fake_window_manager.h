@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <thread>
 
@@ -24,8 +25,14 @@ struct FrameTelling {
     // Whether it announces and answers the frame request; if not, the
     // frame is set only when the test says (once the window is mapped).
     bool answersRequest = true;
-    // The format of the property it sets, 32 as the frame is.
+    // The format of the property it sets, 32 as the frame is, and its type.
     std::uint8_t format = 32;
+    bool frameAsCardinals = true;
+    // How it names its check window, as a window in format 32 as EWMH says,
+    // and the format of its list of what it supports.
+    std::uint8_t checkFormat = 32;
+    bool checkAsWindow = true;
+    std::uint8_t supportedFormat = 32;
 };
 
 class FakeWindowManager {
@@ -46,10 +53,19 @@ class FakeWindowManager {
 
     // Sets the frame on a window now, as a window manager does that tells
     // it only once the window is mapped.
-    void setFrame(xcb_window_t window) const;
+    void setFrame(xcb_window_t window) const { setFrame(window, frame_); }
+    void setFrame(xcb_window_t window, const FrameCardinals& frame) const;
+    // Moves a window's client area to x, y on the root window (device
+    // pixels), then sets its frame, in one go, as a window manager that
+    // places and frames a window does.
+    void placeAndSetFrame(xcb_window_t window, int x, int y, const FrameCardinals& frame) const;
+
+    // How many frame requests have come to it, answered or not.
+    int requestsSeen() const { return requestsSeen_; }
 
   private:
     void answerRequests() const;
+    void writeFrame(xcb_window_t window, const FrameCardinals& frame) const;
     void stopAnswering();
 
     xcb_connection_t* const c_;
@@ -62,6 +78,8 @@ class FakeWindowManager {
     xcb_atom_t request_ = XCB_ATOM_NONE;
     xcb_atom_t extents_ = XCB_ATOM_NONE;
     xcb_atom_t stop_ = XCB_ATOM_NONE;
+    xcb_atom_t allowedActions_ = XCB_ATOM_NONE;
+    mutable std::atomic<int> requestsSeen_ = 0;
     std::thread answering_;
 };
 

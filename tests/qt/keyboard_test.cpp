@@ -158,6 +158,18 @@ class KeyboardTest : public QObject, private plomvar::test::ShownForm {
         QCOMPARE(Shown(*form), QString("42"));
     }
 
+    // The key that has the focus is still shown pressed from a typed key:
+    // Escape then clears all rather than ending that key's press.
+    void escapeJustAfterATypedKeyClearsAll() {
+        clickKeys("7");
+        QWidget* seven = form->focusWidget();
+        QCOMPARE(seven, KeyWithCaption(*form, "7"));
+        QTest::keyClick(seven, Qt::Key_7);
+        QVERIFY(static_cast<QPushButton*>(seven)->isDown());
+        QTest::keyClick(seven, Qt::Key_Escape);
+        QCOMPARE(Shown(*form), QString("0"));
+    }
+
     void aTypedKeyShowsPressedForAMoment() {
         QPushButton* seven = KeyWithCaption(*form, "7");
         PressedPaints pressed;

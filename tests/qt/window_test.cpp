@@ -33,6 +33,22 @@ const QColor kOwnColour = plomvar::ToQColor(plomvar::FormColour);
 
 QColor Background(const QWidget& form) { return form.palette().color(QPalette::Window); }
 
+// Holds up a timer's first tick by a fifth of a blast beat before it is handled.
+class HoldUp : public QObject {
+  public:
+    explicit HoldUp(QTimer* timer) { timer->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Timer && !held_) {
+            held_ = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(plomvar::BlastTickMs / 5));
+        }
+        return false;
+    }
+
+  private:
+    bool held_ = false;
+};
+
 }  // namespace
 
 class WindowTest : public QObject, private plomvar::test::ShownForm {
@@ -325,6 +341,36 @@ class WindowTest : public QObject, private plomvar::test::ShownForm {
                                     "of %2 ms")
                                 .arg(afterLate)
                                 .arg(plomvar::BlastTickMs)));
+    }
+
+    // A beat handled late hands over with less of the beat left, so that
+    // the beat keeps to its clock (unless the lateness outlasts a whole beat);
+    // that shorter wait is for the one tick: each timer, once stopped, keeps
+    // the interval of its design.
+    void aTimerHandedOverLateKeepsItsInterval() {
+        HoldUp late(timer("Timer2"));
+        int handedOver = 0;
+        connect(timer("Timer2"), &QTimer::timeout, this, [&] {
+            if (handedOver == 0) {
+                handedOver = timer("Timer3")->interval();
+            }
+        });
+        QList<int> intervals;
+        for (const char* name : {"Timer2", "Timer3"}) {
+            QTimer* ticked = timer(name);
+            connect(ticked, &QTimer::timeout, this, [&intervals, ticked] {
+                if (!ticked->isActive()) {
+                    intervals << ticked->interval();
+                }
+            });
+        }
+        clickKeys("ICBM");
+        QTRY_VERIFY_WITH_TIMEOUT(intervals.size() >= 4, 5000);
+        QVERIFY2(handedOver < plomvar::BlastTickMs,
+                 qPrintable(QString("the beat after one handled %1 ms late waited a whole %2 ms")
+                                .arg(plomvar::BlastTickMs / 5)
+                                .arg(handedOver)));
+        QCOMPARE(intervals, QList<int>(intervals.size(), plomvar::BlastTickMs));
     }
 
     void aDraggedWindowShakesAboutItsNewPlace() {
