@@ -1,5 +1,8 @@
 #include "fake_window_manager.h"
 
+#include <poll.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -94,7 +97,9 @@ FakeWindowManager::FakeWindowManager(const FrameCardinals& frame, const FrameTel
     supported.back() = telling_.answersRequest ? request_ : extents_;
     SetProperty(c_, root_, supported_, XCB_ATOM_ATOM, supported, telling_.supportedFormat);
     // The request comes to the root window for whoever watches its children.
-    const uint32_t children = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    const uint32_t children =
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+        (telling_.placesWindows ? uint32_t{XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT} : 0U);
     xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &children);
     RoundTrip(c_);
     answering_ = std::thread([this] { answerRequests(); });
@@ -115,8 +120,31 @@ void FakeWindowManager::exitLeavingAnnouncements() {
 }
 
 void FakeWindowManager::answerRequests() const {
-    while (const Reply<xcb_generic_event_t> event{xcb_wait_for_event(c_)}) {
-        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) {
+    Event next;
+    while (const Event event{next ? next.release() : xcb_wait_for_event(c_)}) {
+        const auto type = event->response_type & 0x7F;
+        if (type == XCB_MAP_REQUEST) {
+            xcb_map_window(c_,
+                           reinterpret_cast<const xcb_map_request_event_t*>(event.get())->window);
+            xcb_flush(c_);
+            continue;
+        }
+        if (type == XCB_CONFIGURE_REQUEST) {
+            const auto& request =
+                *reinterpret_cast<const xcb_configure_request_event_t*>(event.get());
+            std::optional<FrameCardinals> frame;
+            if ((request.value_mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y)) != 0) {
+                const std::lock_guard lock(frameBeforeMoveLock_);
+                frame.swap(frameBeforeMove_);
+            }
+            if (frame) {
+                next = holdMove(request, *frame);
+            } else {
+                carryOut(request);
+            }
+            continue;
+        }
+        if (type != XCB_CLIENT_MESSAGE) {
             continue;
         }
         const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
@@ -129,6 +157,60 @@ void FakeWindowManager::answerRequests() const {
             if (telling_.answersRequest) {
                 setFrame(message->window);
             }
+        }
+    }
+}
+
+void FakeWindowManager::frameBeforeNextMove(const FrameCardinals& frame) {
+    const std::lock_guard lock(frameBeforeMoveLock_);
+    frameBeforeMove_ = frame;
+}
+
+// Carries out a configure request as asked: each value in the order of its
+// bit in the mask.
+void FakeWindowManager::carryOut(const xcb_configure_request_event_t& request) const {
+    std::array<uint32_t, 7> values{};
+    std::size_t count = 0;
+    const std::array<std::pair<uint16_t, uint32_t>, 7> asked{{
+        {XCB_CONFIG_WINDOW_X, static_cast<uint32_t>(request.x)},
+        {XCB_CONFIG_WINDOW_Y, static_cast<uint32_t>(request.y)},
+        {XCB_CONFIG_WINDOW_WIDTH, request.width},
+        {XCB_CONFIG_WINDOW_HEIGHT, request.height},
+        {XCB_CONFIG_WINDOW_BORDER_WIDTH, request.border_width},
+        {XCB_CONFIG_WINDOW_SIBLING, request.sibling},
+        {XCB_CONFIG_WINDOW_STACK_MODE, request.stack_mode},
+    }};
+    for (const auto& [bit, value] : asked) {
+        if ((request.value_mask & bit) != 0) {
+            values[count++] = value;
+        }
+    }
+    xcb_configure_window(c_, request.window, request.value_mask, values.data());
+    xcb_flush(c_);
+}
+
+// Returns an event that came meanwhile and is still to be handled, if any.
+FakeWindowManager::Event FakeWindowManager::holdMove(const xcb_configure_request_event_t& held,
+                                                     const FrameCardinals& frame) const {
+    writeFrame(held.window, frame);
+    RoundTrip(c_);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    pollfd connection{xcb_get_file_descriptor(c_), POLLIN, 0};
+    while (true) {
+        if (Event event{xcb_poll_for_event(c_)}) {
+            if ((event->response_type & 0x7F) != XCB_CONFIGURE_REQUEST) {
+                carryOut(held);
+                return event;
+            }
+            // The held move is outdated by the one asked since.
+            carryOut(*reinterpret_cast<const xcb_configure_request_event_t*>(event.get()));
+            return nullptr;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&connection, 1, static_cast<int>(left.count())) <= 0) {
+            carryOut(held);
+            return nullptr;
         }
     }
 }

@@ -3,13 +3,18 @@
 // A window manager of the test's own on the test's X server. It announces the
 // frame request on the root window as a running window manager does and
 // answers each request with a frame that the test chooses; it takes no other
-// part, so windows map as they would without a window manager.
+// part, so windows map as they would without a window manager, unless it is
+// to place windows itself.
 
 #include <xcb/xcb.h>
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace plomvar::test {
@@ -33,6 +38,10 @@ struct FrameTelling {
     std::uint8_t checkFormat = 32;
     bool checkAsWindow = true;
     std::uint8_t supportedFormat = 32;
+    // Whether it places windows itself, as reparenting window managers do:
+    // each window's mapping and each move or resize is asked of it
+    // (SubstructureRedirect), and it carries them out.
+    bool placesWindows = false;
 };
 
 class FakeWindowManager {
@@ -60,11 +69,24 @@ class FakeWindowManager {
     // places and frames a window does.
     void placeAndSetFrame(xcb_window_t window, int x, int y, const FrameCardinals& frame) const;
 
+    // With placesWindows: the next move asked of it is held while it sets
+    // `frame` on the window, as a window manager tells a new frame before it
+    // gets to a move. It then carries out the next move asked after it, if
+    // one comes within a second, and the one held otherwise.
+    void frameBeforeNextMove(const FrameCardinals& frame);
+
     // How many frame requests have come to it, answered or not.
     int requestsSeen() const { return requestsSeen_; }
 
   private:
+    struct FreeDeleter {
+        void operator()(void* p) const { std::free(p); }
+    };
+    using Event = std::unique_ptr<xcb_generic_event_t, FreeDeleter>;
+
     void answerRequests() const;
+    void carryOut(const xcb_configure_request_event_t& request) const;
+    Event holdMove(const xcb_configure_request_event_t& held, const FrameCardinals& frame) const;
     void writeFrame(xcb_window_t window, const FrameCardinals& frame) const;
     void stopAnswering();
 
@@ -80,6 +102,8 @@ class FakeWindowManager {
     xcb_atom_t stop_ = XCB_ATOM_NONE;
     xcb_atom_t allowedActions_ = XCB_ATOM_NONE;
     mutable std::atomic<int> requestsSeen_ = 0;
+    mutable std::mutex frameBeforeMoveLock_;
+    mutable std::optional<FrameCardinals> frameBeforeMove_;
     std::thread answering_;
 };
 

@@ -37,6 +37,7 @@ const QMargins kFrameMargins(3, 20, 7, 5);  // left, top, right, bottom
 constexpr plomvar::test::FrameCardinals kTallerFrame = {3, 7, 30, 5};
 const QMargins kTallerMargins(3, 30, 7, 5);
 constexpr plomvar::test::FrameCardinals kShorterFrame = {3, 7, 10, 5};
+const QMargins kShorterMargins(3, 10, 7, 5);
 
 struct Malformed {
     const char* name;
@@ -278,6 +279,25 @@ class FrameExtentsTest : public QObject {
         QTRY_VERIFY2(Centred(form, kTallerMargins),
                      "the window placed back where it was centred should be centred with the "
                      "frame told then");
+    }
+
+    // A window manager that places windows itself may tell a new frame before
+    // it has carried out the move that the window asked for the last one: the
+    // window stands where it was centred in Qt's eyes, not yet on the X
+    // server, and is centred again with the newest frame.
+    void aFrameToldBeforeTheMoveForTheLastIsCentredWith() {
+        windowManager_.emplace(kFrame, FrameTelling{.placesWindows = true});
+        plomvar::Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ExpectCentred(form, kFrameMargins);
+        windowManager_->frameBeforeNextMove(kShorterFrame);
+        // The window moves for this frame, and the shorter one comes first.
+        windowManager_->setFrame(static_cast<xcb_window_t>(form.winId()), kTallerFrame);
+        QTRY_VERIFY2(Centred(form, kShorterMargins),
+                     "the window should be centred with the frame told while its last move "
+                     "waited");
+        ExpectCentred(form, kShorterMargins);
     }
 
     void aWindowShakenByTheBlastStaysPut() {
