@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/scoped_variable.h"
+
 namespace plomvar::test {
 
 // The translation of `english` in the catalogue `po`; empty where it has none.
@@ -41,17 +43,10 @@ inline std::string JapaneseOf(const char* english) {
 // environment sets them and setlocale(LC_ALL, "") reads them.
 class UsersLanguage {
   public:
-    UsersLanguage(const char* locale, const char* language) {
-        if (const char* now = std::getenv("LANGUAGE")) {
-            language_ = now;
-        }
-        language ? setenv("LANGUAGE", language, 1) : unsetenv("LANGUAGE");
+    UsersLanguage(const char* locale, const char* language) : language_("LANGUAGE", language) {
         set_ = std::setlocale(LC_ALL, locale) != nullptr;
     }
-    ~UsersLanguage() {
-        std::setlocale(LC_ALL, "C");
-        language_ ? setenv("LANGUAGE", language_->c_str(), 1) : unsetenv("LANGUAGE");
-    }
+    ~UsersLanguage() { std::setlocale(LC_ALL, "C"); }
     UsersLanguage(const UsersLanguage&) = delete;
     UsersLanguage& operator=(const UsersLanguage&) = delete;
 
@@ -59,7 +54,7 @@ class UsersLanguage {
     bool Set() const { return set_; }
 
   private:
-    std::optional<std::string> language_;
+    const ScopedVariable language_;
     bool set_ = false;
 };
 

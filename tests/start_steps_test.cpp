@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "form/start_steps.h"
+#include "tests/scoped_variable.h"
 
 namespace plomvar::test {
 namespace {
@@ -19,30 +18,6 @@ long long MicrosecondsSince1970() {
         .count();
 }
 
-// PLOMVAR_START_STEPS set to `value` (or unset) for as long as this lives.
-class StepsVariable {
-  public:
-    explicit StepsVariable(const char* value) {
-        if (const char* was = std::getenv(kStartStepsVariable)) {
-            was_ = was;
-        }
-        Set(value);
-    }
-    ~StepsVariable() { Set(was_ ? was_->c_str() : nullptr); }
-    StepsVariable(const StepsVariable&) = delete;
-    StepsVariable& operator=(const StepsVariable&) = delete;
-
-  private:
-    static void Set(const char* value) {
-        if (value == nullptr) {
-            unsetenv(kStartStepsVariable);
-        } else {
-            setenv(kStartStepsVariable, value, 1);
-        }
-    }
-    std::optional<std::string> was_;
-};
-
 std::string Told(const char* step) {
     testing::internal::CaptureStderr();
     MarkStartStep(step);
@@ -50,12 +25,12 @@ std::string Told(const char* step) {
 }
 
 TEST(StartSteps, AreToldOnlyWhenAskedFor) {
-    const StepsVariable unset(nullptr);
+    const ScopedVariable unset(kStartStepsVariable, nullptr);
     EXPECT_EQ(Told("shown"), "") << "a step told without PLOMVAR_START_STEPS";
 }
 
 TEST(StartSteps, AreOneLineEachWithTheSystemClocksMicroseconds) {
-    const StepsVariable asked("1");
+    const ScopedVariable asked(kStartStepsVariable, "1");
     const long long before = MicrosecondsSince1970();
     const std::string told = Told("shown");
     const long long after = MicrosecondsSince1970();

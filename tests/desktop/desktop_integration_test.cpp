@@ -13,36 +13,17 @@
 #include "qt/application.h"
 #include "qt/form1.h"
 #include "qt/placement.h"
+#include "tests/scoped_variable.h"
 
 using plomvar::ChoosePlatform;
 using plomvar::ReadPlatformEnvironment;
 
 namespace {
 
-// Sets an environment variable for the life of a test case (a null value
-// unsets it), then puts back what was there.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const QString& value)
-        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        Set(value.isNull() ? std::nullopt : std::optional(value.toUtf8()));
-    }
-    ~ScopedVariable() { Set(wasSet_ ? std::optional(old_) : std::nullopt); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    void Set(const std::optional<QByteArray>& value) const {
-        if (value) {
-            qputenv(name_, *value);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-    const char* name_;
-    bool wasSet_;
-    QByteArray old_;
-};
+// An environment variable set for a test case; a null value unsets it.
+plomvar::test::ScopedVariable Scoped(const char* name, const QString& value) {
+    return {name, value.isNull() ? nullptr : value.toUtf8().constData()};
+}
 
 }  // namespace
 
@@ -83,9 +64,9 @@ class DesktopIntegrationTest : public QObject {
         QFETCH(QString, display);
         QFETCH(QString, waylandDisplay);
         QFETCH(QString, chosen);
-        const ScopedVariable platformVariable("QT_QPA_PLATFORM", qtQpaPlatform);
-        const ScopedVariable displayVariable("DISPLAY", display);
-        const ScopedVariable waylandVariable("WAYLAND_DISPLAY", waylandDisplay);
+        const auto platformVariable = Scoped("QT_QPA_PLATFORM", qtQpaPlatform);
+        const auto displayVariable = Scoped("DISPLAY", display);
+        const auto waylandVariable = Scoped("WAYLAND_DISPLAY", waylandDisplay);
         const std::optional<std::string> platform = ChoosePlatform(ReadPlatformEnvironment());
 
         QCOMPARE(platform ? QString::fromStdString(*platform) : QString(), chosen);

@@ -19,6 +19,13 @@
 
 namespace plomvar::test {
 
+// What xcb hands back (a reply, an event), freed with free().
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
 // A frame as _NET_FRAME_EXTENTS holds it: left, right, top, bottom.
 using FrameCardinals = std::array<std::uint32_t, 4>;
 
@@ -79,10 +86,7 @@ class FakeWindowManager {
     int requestsSeen() const { return requestsSeen_; }
 
   private:
-    struct FreeDeleter {
-        void operator()(void* p) const { std::free(p); }
-    };
-    using Event = std::unique_ptr<xcb_generic_event_t, FreeDeleter>;
+    using Event = Reply<xcb_generic_event_t>;
 
     void answerRequests() const;
     void carryOut(const xcb_configure_request_event_t& request) const;

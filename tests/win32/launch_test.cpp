@@ -75,9 +75,13 @@ double Median(std::vector<double> values) {
 // Milliseconds on the performance counter, which every process of the machine
 // reads alike: the watcher's samples and the program's ticks on one clock.
 double CounterMs(LONGLONG counter) {
-    LARGE_INTEGER frequency{};
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter) * 1000 / static_cast<double>(frequency.QuadPart);
+    // The counter's frequency is fixed at boot.
+    static const double perMs = [] {
+        LARGE_INTEGER frequency{};
+        QueryPerformanceFrequency(&frequency);
+        return static_cast<double>(frequency.QuadPart) / 1000;
+    }();
+    return static_cast<double>(counter) / perMs;
 }
 
 double CounterMs() {
