@@ -7,6 +7,11 @@
 #include <optional>
 #include <string>
 
+#ifdef QT_CORE_LIB
+#include <QByteArray>
+#include <QtGlobal>
+#endif
+
 namespace plomvar::test {
 
 class ScopedVariable {
@@ -22,12 +27,23 @@ class ScopedVariable {
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
   private:
+    // QtTest's watchdog thread reads the environment while test functions
+    // run, under Qt's environment lock; qputenv() and qunsetenv() take that
+    // lock, where a bare setenv() may move the environment while it is read.
     void Set(const char* value) const {
+#ifdef QT_CORE_LIB
+        if (value != nullptr) {
+            qputenv(name_.c_str(), QByteArray(value));
+        } else {
+            qunsetenv(name_.c_str());
+        }
+#else
         if (value != nullptr) {
             setenv(name_.c_str(), value, 1);
         } else {
             unsetenv(name_.c_str());
         }
+#endif
     }
     std::string name_;
     std::optional<std::string> was_;
