@@ -19,7 +19,7 @@ namespace plomvar::test {
 
 // The translation of `english` in the catalogue `po`; empty where it has none.
 inline std::string CatalogueTranslation(const std::string& po, const char* english) {
-    setenv("PLOMVAR_WANTED_TEXT", english, 1);
+    const ScopedVariable wanted("PLOMVAR_WANTED_TEXT", english);
     const std::string command =
         "msgexec -i '" + po +
         "' sh -c 'test \"$MSGEXEC_MSGID\" = \"$PLOMVAR_WANTED_TEXT\" && cat' "
@@ -31,7 +31,6 @@ inline std::string CatalogueTranslation(const std::string& po, const char* engli
          pipe && (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
         text.append(buffer.data(), n);
     }
-    unsetenv("PLOMVAR_WANTED_TEXT");
     return text;
 }
 
