@@ -9,13 +9,14 @@
 #include <string_view>
 
 namespace plomvar::test {
-namespace {
 
 xcb_atom_t Intern(xcb_connection_t* c, std::string_view name) {
     const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr)};
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
+
+namespace {
 
 // Sets values of 32 bits, or as many bytes in another format.
 template <std::size_t N>

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 namespace plomvar::test {
@@ -25,6 +26,9 @@ struct FreeDeleter {
 };
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// The atom named `name` on connection `c`, or none where the server does not answer.
+xcb_atom_t Intern(xcb_connection_t* c, std::string_view name);
 
 // A frame as _NET_FRAME_EXTENTS holds it: left, right, top, bottom.
 using FrameCardinals = std::array<std::uint32_t, 4>;

@@ -14,8 +14,6 @@
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -65,10 +63,10 @@ void AddRows(const Malformed (&table)[N]) {
 // Counts the frames set on a window as Qt's connection hears of them; the
 // window's own watch hears each in the same turn of the event loop.
 struct FrameSeen : QAbstractNativeEventFilter {
-    explicit FrameSeen(xcb_window_t w) : window(w) {
+    // Its filter leaves the application with it (QAbstractNativeEventFilter).
+    explicit FrameSeen(const QWidget& form) : window(static_cast<xcb_window_t>(form.winId())) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~FrameSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
     FrameSeen(const FrameSeen&) = delete;
     FrameSeen& operator=(const FrameSeen&) = delete;
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -79,13 +77,9 @@ struct FrameSeen : QAbstractNativeEventFilter {
         return false;
     }
     const xcb_window_t window;
-    const xcb_atom_t extents = [] {
-        auto* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply{
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 18, "_NET_FRAME_EXTENTS"), nullptr),
-            &std::free};
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }();
+    const xcb_atom_t extents = plomvar::test::Intern(
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(),
+        "_NET_FRAME_EXTENTS");
     int count = 0;
 };
 
@@ -234,7 +228,7 @@ class FrameExtentsTest : public QObject {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         ExpectCentred(form, kFrameMargins);
-        FrameSeen seen(static_cast<xcb_window_t>(form.winId()));
+        FrameSeen seen(form);
         windowManager_->setFrame(seen.window, {0, 0, 0, 0});
         QTRY_VERIFY(seen.count > 0);
         ExpectCentred(form, kFrameMargins);
@@ -249,7 +243,7 @@ class FrameExtentsTest : public QObject {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QPoint centred = form.geometry().topLeft();
-        FrameSeen seen(static_cast<xcb_window_t>(form.winId()));
+        FrameSeen seen(form);
         for (const auto& [by, frame] :
              {std::pair{QPoint(-40, 30), kTallerFrame}, std::pair{QPoint(0, 0), kShorterFrame}}) {
             form.move(form.pos() + centred + by - form.geometry().topLeft());
@@ -306,7 +300,7 @@ class FrameExtentsTest : public QObject {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const int top = form.geometry().top();
-        FrameSeen seen(static_cast<xcb_window_t>(form.winId()));
+        FrameSeen seen(form);
         // Told while the shake has the window back in its place.
         auto* home = form.findChild<QTimer*>("Timer3");
         connect(home, &QTimer::timeout, this, [&] {

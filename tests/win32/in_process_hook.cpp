@@ -215,14 +215,18 @@ ULONGLONG MachineWaitedUs() { return NumberInProc(L"\\\\?\\unix\\proc\\pressure\
 // How long one round trip to the Wine server takes for the calling thread
 // (asking after the thread itself), in microseconds.
 ULONGLONG ServerRoundTripUs() {
-    LARGE_INTEGER frequency{}, before{}, after{};
-    QueryPerformanceFrequency(&frequency);
+    // The counter's frequency is fixed at boot.
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER read{};
+        QueryPerformanceFrequency(&read);
+        return read.QuadPart;
+    }();
+    LARGE_INTEGER before{}, after{};
     QueryPerformanceCounter(&before);
     DWORD status = 0;
     GetExitCodeThread(GetCurrentThread(), &status);
     QueryPerformanceCounter(&after);
-    return static_cast<ULONGLONG>((after.QuadPart - before.QuadPart) * 1000000 /
-                                  frequency.QuadPart);
+    return static_cast<ULONGLONG>((after.QuadPart - before.QuadPart) * 1000000 / frequency);
 }
 
 using plomvar::wintest::TakenTick;
