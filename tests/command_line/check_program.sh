@@ -93,8 +93,9 @@ run -platform no-such-platform
 
 # What Qt says while it starts is passed on once the window stands, not kept
 # back while the program runs: here its refusal of a style, from a window on
-# Qt's offscreen platform, which needs no display.
-QT_QPA_PLATFORM=offscreen "$program" -style no-such-style >"$scratch/out" 2>"$scratch/err" &
+# Qt's offscreen platform, which needs no display. The guard ends the window
+# even where this script is killed before it can.
+QT_QPA_PLATFORM=offscreen timeout 20 "$program" -style no-such-style >"$scratch/out" 2>"$scratch/err" &
 running=$!
 for _ in $(seq 200); do
     grep -q "no-such-style" "$scratch/err" && break
